@@ -1,8 +1,8 @@
 #include "core/LevelText.hpp"
 
-#include "core/MathUtil.hpp"
-
 #include <cstdlib>
+
+#include "core/MathUtil.hpp"
 
 namespace {
 

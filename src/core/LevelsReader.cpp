@@ -1,13 +1,13 @@
 #include "core/LevelsReader.hpp"
 
-#include "core/LevelText.hpp"
-#include "core/LevelsError.hpp"
-
 #include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "core/LevelText.hpp"
+#include "core/LevelsError.hpp"
 
 namespace {
 
@@ -58,7 +58,9 @@ class FormCheck {
     std::string which = "level \"" + name + "\"";
 
     auto [seen, fresh] = names_.emplace(name, lineOf(level));
-    if (!fresh) fail(level, "two levels are named \"" + name + "\" (the other at line " + std::to_string(seen->second) + ")");
+    if (!fresh)
+      fail(level,
+           "two levels are named \"" + name + "\" (the other at line " + std::to_string(seen->second) + ")");
 
     pugi::xml_node weather = level.child("weather");
     if (!weather) fail(level, which + " has no weather");
@@ -74,8 +76,8 @@ class FormCheck {
     }
   }
 
-  void number(pugi::xml_node node, const char* path, const std::string& which, bool (*isForm)(std::string_view),
-              const char* form) {
+  void number(pugi::xml_node node, const char* path, const std::string& which,
+              bool (*isForm)(std::string_view), const char* form) {
     pugi::xml_node value = node.first_element_by_path(path);
     if (!value) return;
     std::string text = value.child_value();
@@ -97,8 +99,8 @@ class FormCheck {
     uint32_t expect = 1;
     for (auto& [n, level] : numbers) {
       if (n != expect)
-        fail(level, "the normal levels have a gap: level \"l" + std::to_string(expect) + "\" is missing below \"l" +
-                        std::to_string(n) + "\"");
+        fail(level, "the normal levels have a gap: level \"l" + std::to_string(expect) +
+                        "\" is missing below \"l" + std::to_string(n) + "\"");
       ++expect;
     }
   }
@@ -112,9 +114,11 @@ class FormCheck {
 
 std::shared_ptr<Levels> LevelsReader::read(std::string_view text, const std::string& file) {
   auto doc = std::make_unique<pugi::xml_document>();
-  pugi::xml_parse_result parsed = doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+  pugi::xml_parse_result parsed =
+      doc->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
   FormCheck check(text, file);
-  if (!parsed) check.failAt(parsed.offset, std::string("the document does not parse: ") + parsed.description());
+  if (!parsed)
+    check.failAt(parsed.offset, std::string("the document does not parse: ") + parsed.description());
   check.run(*doc);
   return std::make_shared<Levels>(std::move(doc));
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/Levels.hpp"
-
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "core/Levels.hpp"
 
 // Reads the levels document at start-up: parses the UTF-8 text, checks its form and builds the
 // `Levels`. A broken document throws LevelsError, so the game never starts with a broken level set.

@@ -1,10 +1,10 @@
 #include "core/Stats.hpp"
 
-#include "core/LevelText.hpp"
-#include "core/MathUtil.hpp"
-
 #include <algorithm>
 #include <iostream>
+
+#include "core/LevelText.hpp"
+#include "core/MathUtil.hpp"
 
 namespace {
 
@@ -14,7 +14,8 @@ void logLine(const std::string& text) { std::cerr << "frostpop: progress: " << t
 
 // A saved count: numbers lose their fraction, and decimal text is read as its number.
 std::optional<uint32_t> countOf(const json& v) {
-  if (v.is_number_unsigned()) return static_cast<uint32_t>(std::min<uint64_t>(v.get<uint64_t>(), 4294967295u));
+  if (v.is_number_unsigned())
+    return static_cast<uint32_t>(std::min<uint64_t>(v.get<uint64_t>(), 4294967295u));
   if (v.is_number()) return MathUtil::toUnsigned(v.get<double>());
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
@@ -54,8 +55,10 @@ void Stats::load() {
     scoresShared_ = true;
     if (scores->is_object()) {
       for (auto& [name, value] : scores->items()) {
-        if (auto n = countOf(value)) topScores_[name] = *n;
-        else logLine("ignored the best score of \"" + name + "\": " + value.dump());
+        if (auto n = countOf(value))
+          topScores_[name] = *n;
+        else
+          logLine("ignored the best score of \"" + name + "\": " + value.dump());
       }
     } else {
       logLine("ignored \"topScores\", which is not a map: " + scores->dump());
@@ -87,16 +90,22 @@ void Stats::load() {
     }
   }
   if (const json* coins = record.get("gameCoin"); !absentOrNull(coins)) {
-    if (auto n = countOf(*coins)) gameCoin = *n;
-    else logLine("ignored \"gameCoin\", which is not a count: " + coins->dump());
+    if (auto n = countOf(*coins))
+      gameCoin = *n;
+    else
+      logLine("ignored \"gameCoin\", which is not a count: " + coins->dump());
   }
   if (const json* removecolor = record.get("removecolorBonusNum"); !absentOrNull(removecolor)) {
-    if (auto n = countOf(*removecolor)) removecolorBonusNum = *n;
-    else logLine("ignored \"removecolorBonusNum\", which is not a count: " + removecolor->dump());
+    if (auto n = countOf(*removecolor))
+      removecolorBonusNum = *n;
+    else
+      logLine("ignored \"removecolorBonusNum\", which is not a count: " + removecolor->dump());
     anyballBonusNum = 0;
     if (const json* anyball = record.get("anyballBonusNum"); !absentOrNull(anyball)) {
-      if (auto n = countOf(*anyball)) anyballBonusNum = *n;
-      else logLine("ignored \"anyballBonusNum\", which is not a count: " + anyball->dump());
+      if (auto n = countOf(*anyball))
+        anyballBonusNum = *n;
+      else
+        logLine("ignored \"anyballBonusNum\", which is not a count: " + anyball->dump());
     }
   }
   const json* sound = record.get("sound");
@@ -165,7 +174,8 @@ void Stats::levelEnd(bool won, uint32_t score, uint32_t presents, uint32_t /*ign
     auto best = topScores_.find(name);
     if (best == topScores_.end() || score > best->second) topScores_[name] = score;
     if (presents > 0) presents_[name] = true;
-    levelsSkipped_.erase(std::remove(levelsSkipped_.begin(), levelsSkipped_.end(), name), levelsSkipped_.end());
+    levelsSkipped_.erase(std::remove(levelsSkipped_.begin(), levelsSkipped_.end(), name),
+                         levelsSkipped_.end());
   }
   wonLevel = won;
   save();
@@ -230,4 +240,6 @@ std::string Stats::levelNext() const {
   return "l" + std::to_string(std::min(totalLevels(), n));
 }
 
-std::string Stats::levelMax() const { return "l" + std::to_string(std::min(totalLevels(), firstIncomplete())); }
+std::string Stats::levelMax() const {
+  return "l" + std::to_string(std::min(totalLevels(), firstIncomplete()));
+}

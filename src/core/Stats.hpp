@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/Levels.hpp"
-#include "platform/storage/Storage.hpp"
-
-#include <pugixml.hpp>
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
+
+#include "core/Levels.hpp"
+#include "platform/storage/Storage.hpp"
 
 // The player's progress and the rules over it: best scores, stars picked, skipped levels, coins
 // and boosters, and the level being played. Kept in the storage record "progress2".

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include "core/LevelsError.hpp"
 #include "core/LevelsReader.hpp"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -23,33 +23,41 @@ TEST(LevelsReader, ReportsABrokenDocumentWithFileLineAndProblem) {
     const char* problem;
   };
   const Case cases[] = {
-      {"unclosed element", "<levels>\n" + level("l1") + "<level name=\"l2\">\n</levels>\n", 4, "does not parse"},
+      {"unclosed element", "<levels>\n" + level("l1") + "<level name=\"l2\">\n</levels>\n", 4,
+       "does not parse"},
       {"empty text", "", 1, "does not parse"},
       {"other root", "<stages>\n" + level("l1") + "</stages>", 1, "not <levels>"},
-      {"no name", "<levels>\n" + level("l1") + "<level>" + weather + "</level>\n</levels>", 3, "no name attribute"},
+      {"no name", "<levels>\n" + level("l1") + "<level>" + weather + "</level>\n</levels>", 3,
+       "no name attribute"},
       {"empty name", "<levels>\n" + level("l1") + level("") + "</levels>", 3, "empty name"},
-      {"no weather", "<levels>\n" + level("l1") + level("l2", "<balls><count>3</count></balls>") + "</levels>", 3,
+      {"no weather",
+       "<levels>\n" + level("l1") + level("l2", "<balls><count>3</count></balls>") + "</levels>", 3,
        "level \"l2\" has no weather"},
-      {"no forecast", "<levels>\n" + level("l1", "\n<weather></weather>") + "</levels>", 3, "without a forecast"},
+      {"no forecast", "<levels>\n" + level("l1", "\n<weather></weather>") + "</levels>", 3,
+       "without a forecast"},
       {"duplicate", "<levels>\n" + level("l1") + level("l2") + level("l1") + "</levels>", 4,
        "two levels are named \"l1\" (the other at line 2)"},
-      {"nested duplicate", "<levels>\n" + level("l1") + "<more>\n" + level("b2") + "</more>\n" + level("b2") +
-           "</levels>", 6, "two levels are named \"b2\""},
-      {"count not a number", "<levels>\n" + level("l1", "\n<balls><count>ten</count></balls>" + weather) + "</levels>",
-       3, "<balls/count> holds \"ten\""},
-      {"negative count", "<levels>\n" + level("l1", "<balls><count>-4</count></balls>" + weather) + "</levels>", 2,
+      {"nested duplicate",
+       "<levels>\n" + level("l1") + "<more>\n" + level("b2") + "</more>\n" + level("b2") + "</levels>", 6,
+       "two levels are named \"b2\""},
+      {"count not a number",
+       "<levels>\n" + level("l1", "\n<balls><count>ten</count></balls>" + weather) + "</levels>", 3,
+       "<balls/count> holds \"ten\""},
+      {"negative count",
+       "<levels>\n" + level("l1", "<balls><count>-4</count></balls>" + weather) + "</levels>", 2,
        "not an unsigned whole number"},
-      {"set not a number", "<levels>\n" + level("l1", "<balls><set>1.5</set></balls>" + weather) + "</levels>", 2,
-       "<balls/set>"},
-      {"gravity not a number", "<levels>\n" + level("l1", "<gravity>heavy</gravity>" + weather) + "</levels>", 2,
-       "<gravity> holds \"heavy\""},
+      {"set not a number",
+       "<levels>\n" + level("l1", "<balls><set>1.5</set></balls>" + weather) + "</levels>", 2, "<balls/set>"},
+      {"gravity not a number", "<levels>\n" + level("l1", "<gravity>heavy</gravity>" + weather) + "</levels>",
+       2, "<gravity> holds \"heavy\""},
       {"temperature not a number",
        "<levels>\n" + level("l1", "<weather><forecast><temperature>warm</temperature></forecast></weather>") +
            "</levels>",
        2, "level \"l1\" forecast: <temperature>"},
       {"percent not a number",
-       "<levels>\n" + level("l1", "<weather><forecast><percent>50%</percent></forecast></weather>") + "</levels>", 2,
-       "<percent>"},
+       "<levels>\n" + level("l1", "<weather><forecast><percent>50%</percent></forecast></weather>") +
+           "</levels>",
+       2, "<percent>"},
       {"gap", "<levels>\n" + level("l1") + level("l3") + "</levels>", 3, "\"l2\" is missing"},
       {"no l1", "<levels>\n" + level("l2") + "</levels>", 2, "\"l1\" is missing"},
       {"padded number", "<levels>\n" + level("l1") + level("l02") + "</levels>", 3, "\"l02\" begins with l"},
@@ -64,7 +72,8 @@ TEST(LevelsReader, ReportsABrokenDocumentWithFileLineAndProblem) {
       EXPECT_EQ(e.file(), "test-levels.xml");
       EXPECT_EQ(e.line(), c.line) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind("test-levels.xml:" + std::to_string(c.line) + ": ", 0), 0u) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("test-levels.xml:" + std::to_string(c.line) + ": ", 0), 0u)
+          << e.what();
     }
   }
 }
@@ -83,8 +92,9 @@ TEST(LevelsReader, NamesTheFileItRead) {
 TEST(LevelsReader, AcceptsWhatTheFormAllows) {
   // Declaration, comments, children in any order, empty values, nested and bonus levels.
   std::string text = "<?xml version=\"1.0\"?>\n<!-- levels -->\n<levels>\n" + level("l2") +
-                     level("l1", "<weather><forecast><temperature>-1</temperature><percent/></forecast></weather>"
-                                 "<balls><count></count><match>-1</match></balls><walkthrough>45s</walkthrough>") +
+                     level("l1",
+                           "<weather><forecast><temperature>-1</temperature><percent/></forecast></weather>"
+                           "<balls><count></count><match>-1</match></balls><walkthrough>45s</walkthrough>") +
                      "<group>" + level("l9") + "</group>" + level("b6") + "</levels>";
   auto levels = LevelsReader::read(text, "ok.xml");
   EXPECT_EQ(levels->totalLevels(), 2u);

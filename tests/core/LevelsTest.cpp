@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include "core/LevelText.hpp"
 #include "core/Levels.hpp"
 #include "core/LevelsReader.hpp"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -39,9 +39,9 @@ TEST(Levels, FindsEveryLevelByNameWhereverItStands) {
 TEST(Levels, ALaterLevelOfTheSameNameReplacesTheBallCount) {
   // LevelsReader refuses such a document; Levels itself keeps working on it.
   auto doc = std::make_unique<pugi::xml_document>();
-  ASSERT_TRUE(doc->load_string(
-      "<levels><level name='l1'><balls><count>5</count></balls></level>"
-      "<level name='l1'><balls><count>9</count></balls></level></levels>"));
+  ASSERT_TRUE(
+      doc->load_string("<levels><level name='l1'><balls><count>5</count></balls></level>"
+                       "<level name='l1'><balls><count>9</count></balls></level></levels>"));
   Levels levels(std::move(doc));
   EXPECT_EQ(levels.balls("l1"), 9u);
   EXPECT_EQ(levels.config("l1").size(), 2u);
@@ -54,9 +54,11 @@ TEST(Levels, NamesAndNumbers) {
     bool normal;
     uint32_t number;
   };
-  const Case cases[] = {{"l1", true, 1},   {"l40", true, 40},  {"l07", true, 7}, {"l", true, 0},
-                        {"lx", true, 0},   {"l12a", true, 0},  {"b6", false, 6}, {"", false, 0},
-                        {"L3", false, 3},  {"l99999999999", true, 4294967295u}};
+  const Case cases[] = {{"l1", true, 1},  {"l40", true, 40},
+                        {"l07", true, 7}, {"l", true, 0},
+                        {"lx", true, 0},  {"l12a", true, 0},
+                        {"b6", false, 6}, {"", false, 0},
+                        {"L3", false, 3}, {"l99999999999", true, 4294967295u}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Levels::isNormal(c.name), c.normal);
@@ -82,11 +84,11 @@ TEST(LevelText, NumberForms) {
     bool isUnsigned, isWhole, isReal;
   };
   const Case cases[] = {
-      {"", true, true, true},         {"40", true, true, true},      {" 40\n", true, true, true},
-      {"-3", false, true, true},      {"0.25", false, false, true},  {"-.5", false, false, true},
-      {"1.", false, false, true},     {"abc", false, false, false},  {"1e3", false, false, false},
-      {"-", false, false, false},     {".", false, false, false},    {"1.2.3", false, false, false},
-      {"+4", false, false, false},    {"4 5", false, false, false},
+      {"", true, true, true},      {"40", true, true, true},     {" 40\n", true, true, true},
+      {"-3", false, true, true},   {"0.25", false, false, true}, {"-.5", false, false, true},
+      {"1.", false, false, true},  {"abc", false, false, false}, {"1e3", false, false, false},
+      {"-", false, false, false},  {".", false, false, false},   {"1.2.3", false, false, false},
+      {"+4", false, false, false}, {"4 5", false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,12 +1,12 @@
-#include "core/MathUtil.hpp"
-#include "core/Size.hpp"
-#include "core/Viewport.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <random>
+
+#include "core/MathUtil.hpp"
+#include "core/Size.hpp"
+#include "core/Viewport.hpp"
 
 namespace {
 
@@ -19,10 +19,18 @@ TEST(MathUtil, RandomIntForCoversBothEndsOfTheRange) {
   // For 1 to 12 the number 1 takes r below 0.9999 / 11.9998.
   const double firstShare = 0.9999 / 11.9998;
   const Case cases[] = {
-      {1, 12, 0.0, 1},         {1, 12, justBelowOne, 12},        {1, 12, firstShare - 1e-9, 1},
-      {1, 12, firstShare + 1e-9, 2}, {1, 12, 0.5, 7},            {5, 5, 0.0, 5},
-      {5, 5, 0.5, 5},          {5, 5, justBelowOne, 5},          {0, 1, 0.0, 0},
-      {0, 1, justBelowOne, 1}, {1, 12, 1.0, 12},                 {1, 12, -0.25, 1},
+      {1, 12, 0.0, 1},
+      {1, 12, justBelowOne, 12},
+      {1, 12, firstShare - 1e-9, 1},
+      {1, 12, firstShare + 1e-9, 2},
+      {1, 12, 0.5, 7},
+      {5, 5, 0.0, 5},
+      {5, 5, 0.5, 5},
+      {5, 5, justBelowOne, 5},
+      {0, 1, 0.0, 0},
+      {0, 1, justBelowOne, 1},
+      {1, 12, 1.0, 12},
+      {1, 12, -0.25, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " r=" << c.r);
