@@ -1,21 +1,8 @@
 #include "core/MathUtil.hpp"
 
 #include <cmath>
-#include <random>
 
-namespace {
-
-MathUtil::UnitRandom& randomSource() {
-  static MathUtil::UnitRandom source;
-  return source;
-}
-
-double fallbackDraw() {
-  static std::mt19937_64 engine{std::random_device{}()};
-  return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
-}
-
-}  // namespace
+#include "platform/anim/Anim.hpp"
 
 double MathUtil::distance(double x1, double y1, double x2, double y2) {
   double dx = x1 - x2;
@@ -23,10 +10,10 @@ double MathUtil::distance(double x1, double y1, double x2, double y2) {
   return std::sqrt(dx * dx + dy * dy);
 }
 
-uint32_t MathUtil::randomInt(double min, double max) {
-  auto& source = randomSource();
-  double r = source ? source() : fallbackDraw();
-  return randomIntFor(min, max, r);
+uint32_t MathUtil::randomInt(double min, double max) { return randomInt(min, max, rt::Anim::random()); }
+
+uint32_t MathUtil::randomInt(double min, double max, rt::Random& random) {
+  return randomIntFor(min, max, random.nextDouble());
 }
 
 uint32_t MathUtil::randomIntFor(double min, double max, double r) {
@@ -36,8 +23,6 @@ uint32_t MathUtil::randomIntFor(double min, double max, double r) {
   double v = min - 0.4999 + (max - min + 0.9998) * r;
   return toUnsigned(std::floor(v + 0.5));
 }
-
-void MathUtil::setRandom(UnitRandom source) { randomSource() = std::move(source); }
 
 uint32_t MathUtil::toUnsigned(double v) {
   if (!(v > 0)) return 0;

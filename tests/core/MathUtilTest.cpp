@@ -2,11 +2,12 @@
 
 #include <cmath>
 #include <map>
-#include <random>
+#include <vector>
 
 #include "core/MathUtil.hpp"
 #include "core/Size.hpp"
 #include "core/Viewport.hpp"
+#include "platform/anim/Anim.hpp"
 
 namespace {
 
@@ -38,26 +39,29 @@ TEST(MathUtil, RandomIntForCoversBothEndsOfTheRange) {
   }
 }
 
-TEST(MathUtil, RandomIntDrawsFromTheInstalledSource) {
-  std::mt19937 engine(1234);
-  std::uniform_real_distribution<double> unit(0.0, 1.0);
-  MathUtil::setRandom([&] { return unit(engine); });
+TEST(MathUtil, RandomIntStaysInItsRangeAndReachesEveryNumber) {
+  rt::Random random(1234);
   std::map<uint32_t, int> seen;
   for (int i = 0; i < 5000; ++i) {
-    uint32_t n = MathUtil::randomInt(1, 12);
+    uint32_t n = MathUtil::randomInt(1, 12, random);
     ASSERT_GE(n, 1u);
     ASSERT_LE(n, 12u);
     ++seen[n];
   }
   EXPECT_EQ(seen.size(), 12u);
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(MathUtil::randomInt(9, 9), 9u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(MathUtil::randomInt(9, 9, random), 9u);
+}
 
-  MathUtil::setRandom([] { return 0.0; });
-  EXPECT_EQ(MathUtil::randomInt(3, 8), 3u);
-  MathUtil::setRandom({});
-  uint32_t fallback = MathUtil::randomInt(3, 8);
-  EXPECT_GE(fallback, 3u);
-  EXPECT_LE(fallback, 8u);
+TEST(MathUtil, RandomIntDrawsFromTheGameSource) {
+  // Seeding the game's source repeats the draws.
+  std::vector<uint32_t> first, second;
+  rt::Anim::random().seed(77);
+  for (int i = 0; i < 20; ++i) first.push_back(MathUtil::randomInt(1, 12));
+  rt::Anim::random().seed(77);
+  for (int i = 0; i < 20; ++i) second.push_back(MathUtil::randomInt(1, 12));
+  EXPECT_EQ(first, second);
+  rt::Random same(77);
+  for (uint32_t n : first) EXPECT_EQ(n, MathUtil::randomInt(1, 12, same));
 }
 
 TEST(MathUtil, DistanceIsSymmetricAndZeroToItself) {
