@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/LevelsError.hpp"
 #include "core/LevelsReader.hpp"
 
@@ -100,6 +103,23 @@ TEST(LevelsReader, AcceptsWhatTheFormAllows) {
   EXPECT_EQ(levels->totalLevels(), 2u);
   EXPECT_EQ(levels->balls("l1"), 0u);
   EXPECT_EQ(levels->balls("l9"), 10u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelsReader, TheShippedDocumentReads) {
+  const char* assets = std::getenv("FROSTPOP_ASSETS");
+  std::filesystem::path path = std::filesystem::path(assets ? assets : "assets") / "levels" / "levels.xml";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not there yet";
+  auto levels = LevelsReader::readFile(path);
+  EXPECT_GE(levels->totalLevels(), 1u);
+  for (uint32_t n = 1; n <= levels->totalLevels(); ++n) {
+    std::string name = "l" + std::to_string(n);
+    EXPECT_EQ(levels->config(name).size(), 1u) << name;
+    EXPECT_GT(levels->balls(name), 0u) << name;
+  }
 }
 
 }  // namespace

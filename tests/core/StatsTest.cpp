@@ -458,3 +458,23 @@ TEST(Stats, AFailedFlushKeepsPlayGoingAndTheOldRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Stats, MoreSkipsThanAllowedKeepTheirLevelsOpen) {
+  // Only a record this game did not write can hold four skipped names; none is lost.
+  Progress progress(levels(8));
+  progress.writeRecord(
+      R"({"topScores": {"l1": 0, "l2": 0, "l3": 0, "l4": 0}, "skipped": ["l1", "l2", "l3", "l4"]})");
+  auto stats = progress.open();
+  EXPECT_EQ(stats->levelsSkipped().size(), 4u);
+  EXPECT_EQ(stats->skipsLeft(), 0u);
+  EXPECT_TRUE(stats->isLevelAvailable("l5"));
+  stats->levelStart("l5");
+  EXPECT_FALSE(stats->canSkipLevel());
+  win(*stats, "l2", 3);
+  EXPECT_EQ(stats->skipsLeft(), 0u);
+  EXPECT_EQ(progress.flushed()["skipped"], json({"l1", "l3", "l4"}));
+}
+
+}  // namespace
