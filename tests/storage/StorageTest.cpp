@@ -156,6 +156,38 @@ TEST(Storage, AnUnreadableFileOpensEmptyAndIsKeptAside) {
   }
 }
 
+TEST(Storage, SomethingElseInThePlaceOfTheFileIsKeptAside) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "progress2.json");
+  writeFile(dir.path() / "progress2.json" / "inside", "x");
+  rt::Storage storage(dir.path());
+  testing::internal::CaptureStderr();
+  auto record = storage.open("progress2");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(record->size(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(record->brokenFile() / "inside"));
+  record->set("gameCoin", 6);
+  EXPECT_TRUE(record->flush());
+}
+
+TEST(Storage, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
+  TempDir dir;
+  writeFile(dir.path() / "progress2.json", "{broken");
+  rt::StorageFileOps ops;
+  ops.rename = [](const std::filesystem::path&, const std::filesystem::path&, std::error_code& ec) {
+    ec = std::make_error_code(std::errc::permission_denied);
+  };
+  rt::Storage storage(dir.path(), ops);
+  testing::internal::CaptureStderr();
+  auto record = storage.open("progress2");
+  record->set("gameCoin", 6);
+  EXPECT_FALSE(record->flush());
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("will not write over it"), std::string::npos) << log;
+  EXPECT_EQ(readFile(dir.path() / "progress2.json"), "{broken");
+  EXPECT_EQ(filesIn(dir.path()), std::vector<std::filesystem::path>{"progress2.json"});
+}
+
 TEST(Storage, TwoBrokenFilesInOneSecondAreBothKept) {
   TempDir dir;
   for (int i = 0; i < 2; ++i) {

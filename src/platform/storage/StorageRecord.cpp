@@ -64,11 +64,21 @@ const nlohmann::json* StorageRecord::get(const std::string& key) const {
 
 void StorageRecord::load() {
   data_ = nlohmann::json::object();
+  guarded_ = false;
   std::error_code ec;
-  if (!std::filesystem::exists(file_, ec)) return;
+  auto status = std::filesystem::status(file_, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return;
+  if (ec) {
+    guard("cannot look at it: " + ec.message());
+    return;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    keepAside("it is not a plain file");
+    return;
+  }
   auto bytes = std::filesystem::file_size(file_, ec);
   if (ec) {
-    logLine("cannot read record \"" + name_ + "\" at " + file_.string() + ": " + ec.message());
+    keepAside("its size cannot be read: " + ec.message());
     return;
   }
   if (bytes > kMaxFileBytes) {
@@ -77,7 +87,7 @@ void StorageRecord::load() {
   }
   std::ifstream in(file_, std::ios::binary);
   if (!in) {
-    logLine("cannot open record \"" + name_ + "\" at " + file_.string());
+    keepAside("it cannot be opened for reading");
     return;
   }
   std::stringstream text;
@@ -110,8 +120,7 @@ void StorageRecord::keepAside(const std::string& reason) {
   std::error_code ec;
   ops_.rename(file_, aside, ec);
   if (ec) {
-    logLine("record \"" + name_ + "\" at " + file_.string() + " is unreadable (" + reason +
-            ") and could not be moved aside: " + ec.message() + "; opening it empty");
+    guard(reason + ", and it could not be moved aside: " + ec.message());
     return;
   }
   brokenFile_ = aside;
@@ -119,7 +128,18 @@ void StorageRecord::keepAside(const std::string& reason) {
           aside.string() + " and opened the record empty");
 }
 
+void StorageRecord::guard(const std::string& reason) {
+  guarded_ = true;
+  logLine("record \"" + name_ + "\" at " + file_.string() + " is unreadable (" + reason +
+          "); opened it empty and will not write over it");
+}
+
 bool StorageRecord::flush() {
+  if (guarded_) {
+    logLine("not writing record \"" + name_ + "\": its unreadable file at " + file_.string() +
+            " is still in the way");
+    return false;
+  }
   std::error_code ec;
   std::filesystem::path dir = file_.parent_path();
   std::filesystem::create_directories(dir, ec);

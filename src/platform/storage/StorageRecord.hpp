@@ -23,8 +23,9 @@ class StorageRecord {
  public:
   StorageRecord(std::string name, std::filesystem::path file, StorageFileOps ops);
 
-  // Reads the record's file. A missing file gives an empty record; a file that cannot be parsed,
-  // or that holds no map at its top, gives an empty record and is renamed aside with a timestamp.
+  // Reads the record's file. A missing file gives an empty record; a file that cannot be read or
+  // parsed, or that holds no map at its top, gives an empty record and is renamed aside with a
+  // timestamp. When even the rename fails, the record opens empty and refuses to flush over it.
   void load();
 
   const std::string& name() const { return name_; }
@@ -54,12 +55,15 @@ class StorageRecord {
 
  private:
   void keepAside(const std::string& reason);
+  // An unreadable file that could not be moved aside is never written over.
+  void guard(const std::string& reason);
 
   std::string name_;
   std::filesystem::path file_;
   StorageFileOps ops_;
   nlohmann::json data_ = nlohmann::json::object();
   std::filesystem::path brokenFile_;
+  bool guarded_ = false;
 };
 
 }  // namespace rt
