@@ -38,6 +38,7 @@ bool absentOrNull(const json* v) { return v == nullptr || v->is_null(); }
 
 Stats::Stats(std::shared_ptr<const Levels> levels, std::shared_ptr<rt::Storage> storage)
     : levels_(std::move(levels)), storage_(std::move(storage)) {
+  if (!levels_) levels_ = std::make_shared<Levels>(nullptr);
   load();
 }
 

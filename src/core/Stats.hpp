@@ -21,6 +21,8 @@ class Stats {
 
   // Loads the saved progress from `storage`. The game event "flush_tips_num" is to call `saveCoin`.
   Stats(std::shared_ptr<const Levels> levels, std::shared_ptr<rt::Storage> storage);
+  Stats(const Stats&) = delete;
+  Stats& operator=(const Stats&) = delete;
 
   void levelStart(const std::string& name);
   // The level elements of that name, or of the current level when the name is empty.

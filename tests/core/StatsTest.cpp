@@ -478,3 +478,17 @@ TEST(Stats, MoreSkipsThanAllowedKeepTheirLevelsOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Stats, WorksWithoutStorageOrLevels) {
+  Stats stats(nullptr, nullptr);
+  EXPECT_EQ(stats.totalLevels(), 0u);
+  stats.levelStart("l1");
+  stats.levelEnd(true, 4);
+  stats.saveCoin();
+  EXPECT_EQ(stats.scoreFor("l1"), 4u);
+  EXPECT_EQ(stats.levelMax(), "l0");
+}
+
+}  // namespace
