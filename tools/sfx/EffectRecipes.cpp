@@ -51,7 +51,7 @@ AudioBuffer levelError() {  // a dull "nuh-uh"
   s.tone(0, 0.13, at(117), Wave::Sine, 0.4, env(0.004, 0.08, 0.05));
   s.tone(0.16, 0.18, at(196), Wave::Square, 0.25, env(0.004, 0.08, 0.06));
   s.tone(0.16, 0.18, at(98), Wave::Sine, 0.4, env(0.004, 0.08, 0.06));
-  AudioBuffer raw = s.finish();
+  AudioBuffer raw = s.finish(-5.0);
   // Round the squares off so it stays soft.
   Biquad lp;
   lp.set(FK::LowPass, raw.rate, 1400, 0.7);
@@ -61,7 +61,7 @@ AudioBuffer levelError() {  // a dull "nuh-uh"
   for (auto& v : raw.samples) v = lp2.process(v);
   float peak = 0;
   for (float v : raw.samples) peak = std::max(peak, std::fabs(v));
-  for (auto& v : raw.samples) v *= 0.7079f / peak;
+  for (auto& v : raw.samples) v *= 0.5623f / peak;  // -5 dBFS: a buzz sounds louder than a ping
   return raw;
 }
 
@@ -226,7 +226,7 @@ AudioBuffer danger() {  // three soft alarm beeps
     s.tone(t, 0.16, at(k % 2 ? 660 : 880), Wave::Triangle, 0.6, env(0.005, 0.08, 0.05));
     s.tone(t, 0.16, at(k % 2 ? 1320 : 1760), Wave::Sine, 0.12, env(0.005, 0.05, 0.03));
   }
-  return s.finish();
+  return s.finish(-5.0);
 }
 
 AudioBuffer happy() {  // a cheerful little up-skip

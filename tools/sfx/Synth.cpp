@@ -171,15 +171,17 @@ AudioBuffer Synth::finish(double peakDb) {
   std::size_t end = buf_.size();
   while (end > 0 && std::fabs(buf_[end - 1]) < floor) --end;
   end = std::min(buf_.size(), end + static_cast<std::size_t>(0.003 * rate_));
-  const double gain = std::pow(10.0, peakDb / 20.0) / peak;
   out.samples.assign(buf_.begin(), buf_.begin() + static_cast<std::ptrdiff_t>(end));
-  for (auto& v : out.samples) v = static_cast<float>(v * gain);
-  // Begin and end on silence: 1 ms in, 3 ms out.
+  // Begin and end on silence: 1 ms in, 3 ms out; then scale to the peak level.
   const std::size_t fin = std::min(out.samples.size(), static_cast<std::size_t>(0.001 * rate_));
   for (std::size_t i = 0; i < fin; ++i) out.samples[i] *= static_cast<float>(i) / fin;
   const std::size_t fout = std::min(out.samples.size(), static_cast<std::size_t>(0.003 * rate_));
   for (std::size_t i = 0; i < fout; ++i)
     out.samples[out.samples.size() - 1 - i] *= static_cast<float>(i) / fout;
+  float faded = 0;
+  for (float v : out.samples) faded = std::max(faded, std::fabs(v));
+  const double gain = std::pow(10.0, peakDb / 20.0) / faded;
+  for (auto& v : out.samples) v = static_cast<float>(v * gain);
   return out;
 }
 
