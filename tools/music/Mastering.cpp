@@ -39,14 +39,16 @@ void Mastering::loop(AudioBuffer& a, double seconds) {
   // Everything after the loop's end is what would ring into its next pass: add it to the start.
   for (std::size_t i = len; i < n; ++i)
     for (std::size_t c = 0; c < ch; ++c) out[((i - len) % len) * ch + c] += a.samples[i * ch + c];
-  // Start where the signal is quietest within the first 50 ms (both channels near zero and
-  // hardly moving), turning the loop round so nothing is lost.
-  const std::size_t search = std::min(len, static_cast<std::size_t>(0.05 * a.rate));
+  // Start where the signal is quietest (both channels near zero and hardly moving) in the
+  // 50 ms before the first downbeat, so its attack stays whole; the loop is turned round so
+  // nothing is lost.
+  const std::size_t search = std::min(len / 2, static_cast<std::size_t>(0.05 * a.rate));
   std::size_t best = 0;
   double bestScore = 1e9;
-  for (std::size_t k = 0; k < search; ++k) {
-    double score = 0;
+  for (std::size_t back = 0; back <= search; ++back) {
+    const std::size_t k = (len - back) % len;
     const std::size_t prev = (k + len - 1) % len;
+    double score = 0;
     for (std::size_t c = 0; c < ch; ++c)
       score += std::fabs(out[k * ch + c]) + 0.5 * std::fabs(out[k * ch + c] - out[prev * ch + c]);
     if (score < bestScore) bestScore = score, best = k;
@@ -76,7 +78,7 @@ void Mastering::level(AudioBuffer& a, double rmsDb, double ceilingDb, bool circu
   if (n == 0) return;
   const float ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20.0));
   const std::size_t ch = static_cast<std::size_t>(a.channels);
-  const long w = static_cast<long>(0.005 * a.rate);  // 5 ms look-ahead and release half-width
+  const long w = static_cast<long>(0.015 * a.rate);  // 15 ms look-ahead and release half-width
   for (int pass = 0; pass < 3; ++pass) {
     const double now = Mastering::rmsDb(a);
     const float gain = static_cast<float>(std::pow(10.0, (rmsDb - now) / 20.0));
