@@ -117,10 +117,14 @@ AudioBuffer thaw() {  // a soft drip and a smaller one after it
   return s.finish();
 }
 
-AudioBuffer rope() {  // a creaky twang
+AudioBuffer rope() {  // a rope taking the weight: a creak of tiny catches and a low twang
   Synth s(0.6, 35);
-  s.pluck(0, 0.55, 110, 0.8, 0.996, 98);
-  s.noise(0, 0.2, FK::BandPass, Sweep{600, 400, 0.2}, 3.0, 0.2, env(0.01, 0.05));
+  for (int k = 0; k < 22; ++k) {
+    const double t = 0.014 * k * (1.0 + 0.03 * k);
+    s.noise(t, 0.012, FK::BandPass, at(520 + 12 * k), 6.0, 0.5 * (1.0 - k / 26.0), env(0.001, 0.003));
+  }
+  s.tone(0, 0.55, Sweep{118, 98, 0.5}, Wave::Triangle, 0.45, env(0.003, 0.14));
+  s.tone(0, 0.4, Sweep{236, 196, 0.4}, Wave::Sine, 0.15, env(0.003, 0.08));
   return s.finish();
 }
 

@@ -7,18 +7,29 @@ namespace fpaudio {
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
-double waveAt(Wave w, double phase) {  // phase in [0, 1)
-  switch (w) {
-    case Wave::Sine:
-      return std::sin(kTwoPi * phase);
-    case Wave::Triangle:
-      return phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
-    case Wave::Square:
-      return phase < 0.5 ? 1.0 : -1.0;
-    case Wave::Saw:
-      return 2.0 * phase - 1.0;
+constexpr double kTopHz = 10000.0;  // harmonics above this are left out: softer, and no aliasing
+
+// One sample of a band-limited wave at `phase` (0..1) and frequency f: square, triangle and saw
+// are summed from their harmonics below kTopHz, so nothing folds back from above Nyquist.
+double waveAt(Wave w, double phase, double f) {
+  if (w == Wave::Sine) return std::sin(kTwoPi * phase);
+  const int top = std::max(1, static_cast<int>(kTopHz / std::max(f, 1.0)));
+  double sum = 0;
+  for (int k = 1; k <= top; ++k) {
+    const double s = std::sin(kTwoPi * k * phase);
+    switch (w) {
+      case Wave::Triangle:
+        if (k % 2) sum += (((k - 1) / 2) % 2 ? -1.0 : 1.0) * s / (k * k) * 0.8105694691387022;
+        break;
+      case Wave::Square:
+        if (k % 2) sum += s / k * 1.2732395447351628;
+        break;
+      default:
+        sum -= s / k * 0.6366197723675814;
+        break;
+    }
   }
-  return 0.0;
+  return sum;
 }
 }  // namespace
 
@@ -86,7 +97,7 @@ void Synth::tone(double start, double duration, Sweep freq, Wave wave, double am
     if (vibratoHz > 0) f *= 1.0 + vibratoDepth * std::sin(kTwoPi * vibratoHz * t);
     double a = amp * env.value(t, duration);
     if (tremoloHz > 0) a *= 1.0 - tremoloDepth * 0.5 * (1.0 - std::cos(kTwoPi * tremoloHz * t));
-    buf_[i0 + i] += static_cast<float>(a * waveAt(wave, phase));
+    buf_[i0 + i] += static_cast<float>(a * waveAt(wave, phase, f));
     phase += f / rate_;
     phase -= std::floor(phase);
   }
@@ -121,29 +132,7 @@ void Synth::bell(double start, double freq, double amp, double tau, double brigh
 }
 
 void Synth::ping(double start, double freq, double amp, double tau) {
-  tone(start, tau * 6.0, Sweep{freq, freq, 0}, Wave::Sine, amp, Envelope{0.0005, tau, 0.0});
-}
-
-void Synth::pluck(double start, double duration, double freq, double amp, double damping, double bendTo) {
-  const std::size_t i0 = index(start);
-  const std::size_t n = static_cast<std::size_t>(duration * rate_);
-  const std::size_t len = std::max<std::size_t>(2, static_cast<std::size_t>(rate_ / freq));
-  std::vector<double> line(len);
-  for (auto& v : line) v = rng_.bipolar();
-  double pos = 0;  // fractional read position, moved faster or slower for the bend
-  std::vector<double> out;
-  for (std::size_t i = 0; i < n && i0 + i < buf_.size(); ++i) {
-    const double t = static_cast<double>(i) / rate_;
-    const double f = bendTo > 0 ? Sweep{freq, bendTo, duration}.at(t) : freq;
-    const std::size_t a = static_cast<std::size_t>(pos) % len;
-    const std::size_t b = (a + 1) % len;
-    const double s = line[a];
-    line[a] = damping * 0.5 * (line[a] + line[b]);
-    const Envelope env{0.001, duration, 0.0};
-    buf_[i0 + i] += static_cast<float>(amp * s * env.value(t, duration));
-    pos += f / freq;
-    if (pos >= static_cast<double>(len) * 1e6) pos = 0;
-  }
+  tone(start, tau * 6.0, Sweep{freq, freq, 0}, Wave::Sine, amp, Envelope{0.001, tau, 0.0});
 }
 
 void Synth::crackle(double start, double duration, int count, double lowHz, double highHz, double amp) {
@@ -153,9 +142,13 @@ void Synth::crackle(double start, double duration, int count, double lowHz, doub
     const double t = start + duration * u * u;
     const double f = lowHz * std::pow(highHz / lowHz, rng_.uniform());
     const double a = amp * rng_.range(0.3, 1.0) * (1.0 - 0.6 * u);
-    ping(t, f, a, rng_.range(0.004, 0.02));
-    if (rng_.uniform() < 0.4)
-      noise(t, 0.006, FilterKind::HighPass, Sweep{4000, 4000, 0}, 0.7, a * 0.8, Envelope{0.0003, 0.0015, 0});
+    const double tau = rng_.range(0.004, 0.02);
+    tone(t, tau * 6.0, Sweep{f, f, 0}, Wave::Sine, a, Envelope{0.0008, tau, 0.0});
+    if (rng_.uniform() < 0.4) {  // a grain of ice: a short band of noise around the ping
+      const double centre = std::min(f, 8000.0);
+      noise(t, 0.006, FilterKind::BandPass, Sweep{centre, centre, 0}, 1.2, a * 0.8,
+            Envelope{0.001, 0.0015, 0});
+    }
   }
 }
 

@@ -70,8 +70,6 @@ class Synth {
   void bell(double start, double freq, double amp, double tau, double brightness = 1.0);
   // A short glassy ping (a single high partial with a quick decay).
   void ping(double start, double freq, double amp, double tau);
-  // A plucked string (Karplus-Strong) with an optional slow pitch bend.
-  void pluck(double start, double duration, double freq, double amp, double damping, double bendTo = 0);
   // A run of tiny pings and crackles scattered over [start, start + duration), thinning out.
   void crackle(double start, double duration, int count, double lowHz, double highHz, double amp);
 
