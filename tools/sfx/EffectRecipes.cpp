@@ -121,7 +121,7 @@ AudioBuffer rope() {  // a rope taking the weight: a creak of tiny catches and a
   Synth s(0.6, 35);
   for (int k = 0; k < 22; ++k) {
     const double t = 0.014 * k * (1.0 + 0.03 * k);
-    s.noise(t, 0.012, FK::BandPass, at(520 + 12 * k), 6.0, 0.5 * (1.0 - k / 26.0), env(0.001, 0.003));
+    s.noise(t, 0.012, FK::BandPass, at(520 + 12 * k), 6.0, 4.0 * (1.0 - k / 26.0), env(0.001, 0.003));
   }
   s.tone(0, 0.55, Sweep{118, 98, 0.5}, Wave::Triangle, 0.45, env(0.003, 0.14));
   s.tone(0, 0.4, Sweep{236, 196, 0.4}, Wave::Sine, 0.15, env(0.003, 0.08));
