@@ -92,7 +92,7 @@ Limits limitsOf(Kind kind) {
     case Kind::GameLoop:
       return {40.0, 90.0, -6.0, -0.5, -14.0, -10.0};
     case Kind::Jingle:
-      return {1.0, 8.0, -6.0, -0.5, -15.0, -10.0};
+      return {1.0, 8.0, -6.0, -0.5, -18.0, -10.0};  // RMS over the whole piece, its ringing end too
   }
   return {};
 }

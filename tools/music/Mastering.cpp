@@ -73,14 +73,16 @@ void Mastering::ringOut(AudioBuffer& a) {
   fadeEdges(a, static_cast<std::size_t>(0.002 * a.rate), static_cast<std::size_t>(0.25 * a.rate));
 }
 
-void Mastering::level(AudioBuffer& a, double rmsDb, double ceilingDb, bool circular) {
+void Mastering::level(AudioBuffer& a, double rmsDb, double ceilingDb, bool circular, double window) {
   const std::size_t n = a.frames();
   if (n == 0) return;
   const float ceiling = static_cast<float>(std::pow(10.0, ceilingDb / 20.0));
   const std::size_t ch = static_cast<std::size_t>(a.channels);
   const long w = static_cast<long>(0.015 * a.rate);  // 15 ms look-ahead and release half-width
-  for (int pass = 0; pass < 3; ++pass) {
-    const double now = Mastering::rmsDb(a);
+  // Limiting lowers the RMS a little, so scale and limit again until the level settles.
+  for (int pass = 0; pass < 8; ++pass) {
+    const double now = window > 0 ? loudestRmsDb(a, window) : Mastering::rmsDb(a);
+    if (std::fabs(now - rmsDb) < 0.05) break;
     const float gain = static_cast<float>(std::pow(10.0, (rmsDb - now) / 20.0));
     for (auto& v : a.samples) v *= gain;
     // The gain each frame needs, then its minimum over +-w frames, then the mean of that over
@@ -92,7 +94,7 @@ void Mastering::level(AudioBuffer& a, double rmsDb, double ceilingDb, bool circu
       need[i] = p > ceiling ? ceiling / p : 1.0f;
       any = any || need[i] < 1.0f;
     }
-    if (!any) break;
+    if (!any) continue;
     const auto at = [&](const std::vector<float>& v, long i) -> float {
       const long ln = static_cast<long>(n);
       if (circular) return v[static_cast<std::size_t>(((i % ln) + ln) % ln)];
@@ -125,6 +127,20 @@ double Mastering::rmsDb(const AudioBuffer& a) {
   double sum = 0;
   for (float v : a.samples) sum += static_cast<double>(v) * v;
   return toDb(std::sqrt(sum / static_cast<double>(a.samples.size())));
+}
+
+double Mastering::loudestRmsDb(const AudioBuffer& a, double seconds) {
+  const std::size_t n = a.samples.size();
+  const std::size_t w =
+      std::min(n, static_cast<std::size_t>(seconds * a.rate) * static_cast<std::size_t>(a.channels));
+  if (w == 0) return -200.0;
+  double sum = 0, best = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    sum += static_cast<double>(a.samples[i]) * a.samples[i];
+    if (i >= w) sum -= static_cast<double>(a.samples[i - w]) * a.samples[i - w];
+    if (i + 1 >= w) best = std::max(best, sum);
+  }
+  return toDb(std::sqrt(std::max(0.0, best) / static_cast<double>(w)));
 }
 
 double Mastering::peakDb(const AudioBuffer& a) {

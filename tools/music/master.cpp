@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     fpaudio::Mastering::level(audio, -12.0, -1.0, true);
   } else if (kind == "jingle") {
     fpaudio::Mastering::ringOut(audio);
-    fpaudio::Mastering::level(audio, -12.0, -1.0, false);
+    fpaudio::Mastering::level(audio, -11.0, -1.0, false, 1.0);  // as loud as the music at its loudest
   } else {
     std::fprintf(stderr, "frostpop-master: %s: expected \"loop SECONDS\" or \"jingle\"\n", argv[2]);
     return 1;
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "frostpop-master: %s\n", error.c_str());
     return 1;
   }
-  std::printf("%s: %.2f s, RMS %.1f dBFS, peak %.1f dBFS\n", argv[3], audio.seconds(),
-              fpaudio::Mastering::rmsDb(audio), fpaudio::Mastering::peakDb(audio));
+  std::printf("%s: %.2f s, RMS %.1f dBFS (loudest second %.1f), peak %.1f dBFS\n", argv[3], audio.seconds(),
+              fpaudio::Mastering::rmsDb(audio), fpaudio::Mastering::loudestRmsDb(audio, 1.0),
+              fpaudio::Mastering::peakDb(audio));
   return 0;
 }
