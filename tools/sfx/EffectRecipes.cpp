@@ -83,7 +83,7 @@ AudioBuffer breakGlass() {  // a glassy shatter: a bright burst, ringing shards,
     const double f = s.rng().range(2200, 6500);
     s.ping(s.rng().range(0, 0.03), f, s.rng().range(0.12, 0.25), s.rng().range(0.03, 0.09));
   }
-  s.crackle(0.02, 0.5, 36, 3000, 9000, 0.25);
+  s.crackle(0.02, 0.35, 30, 3000, 9000, 0.25);
   return s.finish();
 }
 
