@@ -77,8 +77,10 @@ AudioBuffer shot() {  // a pneumatic puff
 
 AudioBuffer breakGlass() {  // a glassy shatter: a bright burst, ringing shards, tinkling bits
   Synth s(0.8, 22);
-  s.noise(0, 0.12, FK::HighPass, Sweep{2500, 5000, 0.1}, 0.7, 0.7, env(0.0005, 0.025));
+  s.noise(0, 0.2, FK::HighPass, Sweep{2500, 5000, 0.1}, 0.7, 0.7, env(0.0005, 0.025));
   s.noise(0, 0.05, FK::BandPass, at(1500), 0.8, 0.4, env(0.0005, 0.01));
+  s.noise(0, 0.25, FK::BandPass, Sweep{3200, 1400, 0.2}, 1.2, 0.45, env(0.001, 0.06));  // the crunch
+  for (double f : {1250.0, 1720.0}) s.ping(0.002, f, 0.12, 0.07);                      // bigger shards
   for (int k = 0; k < 7; ++k) {
     const double f = s.rng().range(2200, 6500);
     s.ping(s.rng().range(0, 0.03), f, s.rng().range(0.12, 0.25), s.rng().range(0.03, 0.09));
