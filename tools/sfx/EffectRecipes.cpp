@@ -80,7 +80,7 @@ AudioBuffer breakGlass() {  // a glassy shatter: a bright burst, ringing shards,
   s.noise(0, 0.2, FK::HighPass, Sweep{2500, 5000, 0.1}, 0.7, 0.7, env(0.0005, 0.025));
   s.noise(0, 0.05, FK::BandPass, at(1500), 0.8, 0.4, env(0.0005, 0.01));
   s.noise(0, 0.25, FK::BandPass, Sweep{3200, 1400, 0.2}, 1.2, 0.45, env(0.001, 0.06));  // the crunch
-  for (double f : {1250.0, 1720.0}) s.ping(0.002, f, 0.12, 0.07);                      // bigger shards
+  for (double f : {1250.0, 1720.0}) s.ping(0.002, f, 0.12, 0.07);                       // bigger shards
   for (int k = 0; k < 7; ++k) {
     const double f = s.rng().range(2200, 6500);
     s.ping(s.rng().range(0, 0.03), f, s.rng().range(0.12, 0.25), s.rng().range(0.03, 0.09));
@@ -211,7 +211,7 @@ AudioBuffer temperatureRise() {  // a warm glide up
 
 AudioBuffer hot() {  // a gentle sizzle over a warm hum
   Synth s(0.9, 56);
-  s.noise(0, 0.85, FK::HighPass, at(3000), 0.7, 0.25, env(0.05, 0.3, 0.2));
+  s.noise(0, 0.85, FK::BandPass, Sweep{4500, 6500, 0.8}, 0.8, 0.3, env(0.05, 0.3, 0.2));
   s.crackle(0, 0.8, 40, 1500, 5000, 0.3);
   s.tone(0, 0.85, at(196), Wave::Triangle, 0.3, env(0.1, 0.3, 0.2), 0, 0, 6, 0.4);
   return s.finish();

@@ -16,7 +16,9 @@ double waveAt(Wave w, double phase, double f) {
   const int top = std::max(1, static_cast<int>(kTopHz / std::max(f, 1.0)));
   double sum = 0;
   for (int k = 1; k <= top; ++k) {
-    const double s = std::sin(kTwoPi * k * phase);
+    // Harmonics fade out over the last fifth below kTopHz, so none pops in or out in a sweep.
+    const double fade = std::clamp((kTopHz - k * f) / (0.2 * kTopHz), 0.0, 1.0);
+    const double s = std::sin(kTwoPi * k * phase) * (k == 1 ? 1.0 : fade);
     switch (w) {
       case Wave::Triangle:
         if (k % 2) sum += (((k - 1) / 2) % 2 ? -1.0 : 1.0) * s / (k * k) * 0.8105694691387022;
