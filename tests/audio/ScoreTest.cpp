@@ -67,3 +67,25 @@ TEST(MidiFileBytes, HeaderDeltasAndReStrikes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScoreParts, ASustainedPartTiesRepeatsAndAPlainOneStrikesAgain) {
+  for (bool sustained : {false, true}) {
+    fpaudio::Part p(3, 49, 100, 64, 0, 0);
+    if (sustained) p.sustained();
+    p.chord(0, 4, {50, 57}, 60);
+    p.chord(4, 4, {50, 57}, 60);
+    p.note(8.5, 1, 50, 60);  // after a rest: always struck again
+    const auto played = p.performed();
+    ASSERT_EQ(played.size(), sustained ? 3u : 5u);
+    if (sustained) {
+      EXPECT_DOUBLE_EQ(played[0].length, 8.0);
+      EXPECT_DOUBLE_EQ(played[1].length, 8.0);
+      EXPECT_DOUBLE_EQ(played[2].beat, 8.5);
+    }
+    for (std::size_t i = 1; i < played.size(); ++i) EXPECT_LE(played[i - 1].beat, played[i].beat);
+  }
+}
+
+}  // namespace

@@ -78,7 +78,7 @@ Composition gameMusic1() {
   Part& celesta = s.part(0, Celesta, 100, 76, 90, 20);
   Part& flute = s.part(1, Flute, 82, 52, 80, 10);
   Part& harp = s.part(2, Harp, 88, 40, 70, 0);
-  Part& pad = s.part(3, SlowStrings, 64, 84, 90, 30);
+  Part& pad = s.part(3, SlowStrings, 64, 84, 90, 30).sustained();
   eachChord(s, v, chart, [&](double b, double len, const std::vector<int>& c, std::size_t) {
     harp.arpeggio(b, len, c, {0, 1, 2, 3, 4, 3, 2, 1}, 0.5, 1.5, 58);
     pad.chord(b, len, upper(c), 46);
@@ -158,7 +158,7 @@ Composition menuMusic() {
   Part& glock = s.part(0, Glockenspiel, 88, 70, 80, 0);
   Part& piano = s.part(1, Piano, 72, 56, 60, 0);
   Part& bass = s.part(2, Pizzicato, 96, 60, 40, 0);
-  Part& strings = s.part(3, Strings, 58, 80, 90, 30);
+  Part& strings = s.part(3, Strings, 58, 80, 90, 30).sustained();
   Part& bells = s.part(kDrums, 0, 64, 50, 50, 0);
   eachChord(s, v, chart, [&](double b, double len, const std::vector<int>& chord, std::size_t) {
     for (double off : {0.0, 1.5, 3.0})
@@ -197,7 +197,7 @@ Composition mapMusic() {
   Part& clarinet = s.part(0, Clarinet, 84, 66, 70, 0);
   Part& pizz = s.part(1, Pizzicato, 96, 54, 40, 0);
   Part& marimba = s.part(2, Marimba, 74, 84, 60, 0);
-  Part& pad = s.part(3, WarmPad, 52, 40, 80, 40);
+  Part& pad = s.part(3, WarmPad, 52, 40, 80, 40).sustained();
   eachChord(s, v, chart, [&](double at, double len, const std::vector<int>& chord, std::size_t) {
     // Walking bass: root, third, fifth, third, one note a beat.
     const int walk[] = {chord[0], chord[1], chord[2], chord[1]};
@@ -232,9 +232,9 @@ Composition endMusic() {
   const std::vector<std::string> chart = {"Eb", "Bb/D", "Cm", "Ab", "Eb/G", "Ab", "Bbsus|Bb", "Eb",
                                           "Ab", "Bb",   "Gm", "Cm", "Fm7",  "Bb", "Ab|Bb",    "Ab/Bb"};
   Part& horn = s.part(0, FrenchHorn, 90, 60, 80, 0);
-  Part& strings = s.part(1, Strings, 66, 78, 90, 20);
+  Part& strings = s.part(1, Strings, 66, 78, 90, 20).sustained();
   Part& harp = s.part(2, Harp, 84, 44, 70, 0);
-  Part& choir = s.part(3, ChoirAahs, 56, 64, 100, 30);
+  Part& choir = s.part(3, ChoirAahs, 56, 64, 100, 30).sustained();
   eachChord(s, v, chart, [&](double at, double len, const std::vector<int>& chord, std::size_t bar) {
     harp.arpeggio(at, len, chord, {0, 1, 2, 3, 4, 3, 2, 1}, 0.5, 1.5, 56);
     strings.chord(at, len, {chord[0] + 12, chord[2] + 12, chord[3] + 12, chord[4] + 12}, 44);

@@ -1,6 +1,8 @@
 #include "Score.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <stdexcept>
 
@@ -70,6 +72,26 @@ void Part::arpeggio(double beat, double length, const std::vector<int>& chord,
   }
 }
 
+std::vector<Note> Part::performed() const {
+  std::vector<Note> out = notes_;
+  std::stable_sort(out.begin(), out.end(), [](const Note& a, const Note& b) {
+    return a.pitch != b.pitch ? a.pitch < b.pitch : a.beat < b.beat;
+  });
+  if (tied_) {
+    std::vector<Note> merged;
+    for (const Note& n : out) {
+      if (!merged.empty() && merged.back().pitch == n.pitch &&
+          n.beat <= merged.back().beat + merged.back().length + 0.02)
+        merged.back().length = std::max(merged.back().length, n.beat + n.length - merged.back().beat);
+      else
+        merged.push_back(n);
+    }
+    out = std::move(merged);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Note& a, const Note& b) { return a.beat < b.beat; });
+  return out;
+}
+
 Part& Score::part(int channel, int program, int volume, int pan, int reverb, int chorus) {
   parts_.emplace_back(channel, program, volume, pan, reverb, chorus);
   return parts_.back();
@@ -91,9 +113,15 @@ MidiFile Score::toMidi(double tailSeconds) const {
     midi.control(t, 0, ch, 10, p.pan());
     midi.control(t, 0, ch, 91, p.reverb());
     midi.control(t, 0, ch, 93, p.chorus());
-    for (const Note& n : p.notes()) {
-      midi.noteOn(t, tick(n.beat), ch, n.pitch, n.velocity);
-      midi.noteOff(t, tick(n.beat + n.length), ch, n.pitch);
+    // A player's touch: each note a few ticks late and a little softer or harder, the same
+    // way in every build (a hash of the note's place, not a random draw).
+    std::uint32_t h = 2166136261u ^ static_cast<std::uint32_t>(ch);
+    for (const Note& n : p.performed()) {
+      h = (h ^ static_cast<std::uint32_t>(n.pitch * 131 + tick(n.beat))) * 16777619u;
+      const long late = static_cast<long>(h % 9);
+      const int touch = static_cast<int>((h >> 8) % 9) - 4;
+      midi.noteOn(t, tick(n.beat) + late, ch, n.pitch, n.velocity + touch);
+      midi.noteOff(t, tick(n.beat + n.length) + late, ch, n.pitch);
     }
   }
   // A harmless controller change after the tail keeps the renderer running that long.

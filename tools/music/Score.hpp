@@ -36,6 +36,15 @@ class Part {
   void arpeggio(double beat, double length, const std::vector<int>& chord, const std::vector<int>& pattern,
                 double step, double ring, int velocity);
 
+  // A sustained part holds a pitch that is struck again right where it ended as one long note,
+  // so pads and choirs swell once instead of re-attacking every bar.
+  Part& sustained() {
+    tied_ = true;
+    return *this;
+  }
+  // The notes as they are played: sorted by time, repeats tied when sustained.
+  std::vector<Note> performed() const;
+
   int channel() const { return channel_; }
   int program() const { return program_; }
   int volume() const { return volume_; }
@@ -46,6 +55,7 @@ class Part {
 
  private:
   int channel_, program_, volume_, pan_, reverb_, chorus_;
+  bool tied_ = false;
   std::vector<Note> notes_;
 };
 
