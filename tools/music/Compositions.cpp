@@ -9,7 +9,6 @@ namespace {
 // GM programs (numbered from 0) and percussion keys used below.
 enum Program {
   Piano = 0,
-  ElectricPiano = 4,
   Celesta = 8,
   Glockenspiel = 9,
   MusicBox = 10,
