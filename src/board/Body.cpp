@@ -86,7 +86,7 @@ std::uint32_t Body::getJointCountWith(const Body& other) const {
   if (!_obj || !other._obj) return 0;
   std::uint32_t n = 0;
   for (const b2JointEdge* e = _obj->GetJointList(); e; e = e->next) {
-    const b2Joint* j = e->joint;
+    b2Joint* j = e->joint;
     if (j->GetBodyA() == other._obj || j->GetBodyB() == other._obj) ++n;
   }
   return n;

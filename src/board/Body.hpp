@@ -42,10 +42,10 @@ public:
   std::uint64_t serial() const { return _serial; }
   b2Fixture* fixture() const { return _obj ? _obj->GetFixtureList() : nullptr; }
 
-  static Body* fromFixture(const b2Fixture* fixture) {
+  static Body* fromFixture(b2Fixture* fixture) {
     return fixture ? reinterpret_cast<Body*>(fixture->GetUserData().pointer) : nullptr;
   }
-  static Body* fromBody(const b2Body* body) {
+  static Body* fromBody(b2Body* body) {
     return body ? reinterpret_cast<Body*>(body->GetUserData().pointer) : nullptr;
   }
   // Recomputes the stiffness and damping of one spring from its stored frequency and ratio.
