@@ -5,10 +5,10 @@
 
 #include "board/BallType.hpp"
 #include "board/BallView.hpp"
-#include "platform/anim/Anim.hpp"
 #include "board/BoardSound.hpp"
 #include "board/Box.hpp"
 #include "board/ComboType.hpp"
+#include "platform/anim/Anim.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 
 std::uint32_t Ball::ballsMatch = 5;
@@ -31,7 +31,10 @@ void Ball::setBallsMatch(std::uint32_t match) {
 }
 
 Ball::Ball(std::shared_ptr<BallView> view, double temperature)
-    : Circle(view, view->radius), color(view->color()), _view(view), frozen(temperature <= 0),
+    : Circle(view, view->radius),
+      color(view->color()),
+      _view(view),
+      frozen(temperature <= 0),
       _temperature(temperature) {
   BODY_DEF.bullet = !frozen;
   BODY_DEF.type = frozen ? b2_staticBody : b2_dynamicBody;

@@ -27,7 +27,7 @@ struct BallRef {
 using ColorGroup = std::vector<BallRef>;
 
 class Ball : public Circle {
-public:
+ public:
   static constexpr double FRESH_TIME = 1;
   static constexpr double BREAK_DELAY = 0.14;
   static constexpr double GLUE_NEAR_RADII = 2.25;
@@ -78,7 +78,7 @@ public:
   rt::Signal<Ball*> unfreezed;
   rt::Signal<std::string, std::uint32_t> groupUnglued;
 
-private:
+ private:
   void glueIfNear(double distance);
   void unglueColorGroup();
   void checkConnections();

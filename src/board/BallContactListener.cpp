@@ -27,14 +27,21 @@ void BallContactListener::BeginContact(b2Contact* contact) {
   if (!a || !b || !a->_obj || !b->_obj) return;
 
   const auto [lo, hi] = key(a, b);
-  auto it = std::find_if(_parted.begin(), _parted.end(), [&](const Parted& p) { return p.lo == lo && p.hi == hi; });
+  auto it =
+      std::find_if(_parted.begin(), _parted.end(), [&](const Parted& p) { return p.lo == lo && p.hi == hi; });
   if (it != _parted.end()) {
     // The same touch as before the type change: nothing new comes of it.
     _parted.erase(it);
     return;
   }
 
-  Record r{a, b, b2Vec2_zero, false, a->_obj->GetPosition(), a->_obj->GetLinearVelocity(), b->_obj->GetPosition(),
+  Record r{a,
+           b,
+           b2Vec2_zero,
+           false,
+           a->_obj->GetPosition(),
+           a->_obj->GetLinearVelocity(),
+           b->_obj->GetPosition(),
            b->_obj->GetLinearVelocity()};
   worldManifold = b2WorldManifold();
   contact->GetWorldManifold(&worldManifold);
@@ -84,7 +91,8 @@ void BallContactListener::apply(const Record& r) {
     const bool aFirst = goesFirst(*ballA, r.velocityA, *ballB, r.velocityB);
     Ball* first = aFirst ? ballA : ballB;
     Ball* second = aFirst ? ballB : ballA;
-    const ContactFacts facts = aFirst ? ContactFacts{r.centreA, r.velocityA} : ContactFacts{r.centreB, r.velocityB};
+    const ContactFacts facts =
+        aFirst ? ContactFacts{r.centreA, r.velocityA} : ContactFacts{r.centreB, r.velocityB};
     first->glueTo(second, point, &facts);
     return;
   }
@@ -92,7 +100,8 @@ void BallContactListener::apply(const Record& r) {
   Ball* ball = ballA ? ballA : ballB;
   if (!ball) return;
   Body* other = ballA ? r.b : r.a;
-  const ContactFacts facts = ballA ? ContactFacts{r.centreA, r.velocityA} : ContactFacts{r.centreB, r.velocityB};
+  const ContactFacts facts =
+      ballA ? ContactFacts{r.centreA, r.velocityA} : ContactFacts{r.centreB, r.velocityB};
   if (dynamic_cast<Glue*>(other)) {
     ball->glueTo(other, point, &facts);
     return;

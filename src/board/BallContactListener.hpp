@@ -13,7 +13,7 @@ class Body;
 class Ball;
 
 class BallContactListener : public b2ContactListener {
-public:
+ public:
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
 
@@ -28,7 +28,7 @@ public:
 
   static b2WorldManifold worldManifold;
 
-private:
+ private:
   struct Record {
     Body* a;
     Body* b;

@@ -74,6 +74,8 @@ void BallView::unfreeze(bool instant) {
 
 void BallView::addMark() { addChild(BitmapCache::getBitmap("RemoveMark", true, _scale)); }
 
-void BallView::setDanger(bool danger) { setBlendMode(danger ? rt::BlendMode::HardLight : rt::BlendMode::Normal); }
+void BallView::setDanger(bool danger) {
+  setBlendMode(danger ? rt::BlendMode::HardLight : rt::BlendMode::Normal);
+}
 
 bool BallView::inDanger() const { return blendMode() == rt::BlendMode::HardLight; }

@@ -12,7 +12,7 @@ class Bitmap;
 }
 
 class BallView : public rt::Sprite {
-public:
+ public:
   static constexpr double ICE_FADE_TIME = 1;
 
   BallView(std::uint32_t color, double diameter, double scale, bool frozen);
@@ -33,7 +33,7 @@ public:
 
   double radius;
 
-private:
+ private:
   std::shared_ptr<rt::Bitmap> _ball;
   std::shared_ptr<rt::Bitmap> _ice;
   std::uint32_t _color;

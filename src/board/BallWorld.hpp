@@ -22,7 +22,7 @@ class Body;
 class EffectsLayer;
 
 class BallWorld : public WorldObject {
-public:
+ public:
   static constexpr double SHOT_SPEED = 40;
   static constexpr double PHYSICS_STEP = 1.0 / 30;
   static constexpr double LOGIC_INTERVAL = 1.0 / 3;
@@ -62,7 +62,7 @@ public:
   rt::Signal<std::string, std::uint32_t> combo;
   rt::Signal<double, double> starPicked;
 
-private:
+ private:
   std::shared_ptr<Ball> addBall(const std::shared_ptr<BallView>& view, bool fromLayout);
   void initWorld(double gravity);
   void initTemperature();

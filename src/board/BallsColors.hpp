@@ -9,7 +9,7 @@
 #include "platform/signal/Signal.hpp"
 
 class BallsColors : public IDestroyable {
-public:
+ public:
   explicit BallsColors(std::uint32_t seed);
 
   void addColorInstance(std::uint32_t color);
@@ -28,7 +28,7 @@ public:
   rt::Signal<std::uint32_t> colorRemoved;
   rt::Signal<> allColorsRemoved;
 
-private:
+ private:
   ParkMillerRandom rand;
   std::map<std::uint32_t, std::uint32_t> dictionary;
 };

@@ -68,9 +68,10 @@ std::shared_ptr<rt::BitmapData> BitmapCache::drawClip(const std::string& clipCla
   return drawing;
 }
 
-std::shared_ptr<rt::Bitmap> BitmapCache::makeBitmap(const std::shared_ptr<rt::BitmapData>& drawing, bool subPixel) {
-  auto bitmap = std::make_shared<rt::Bitmap>(drawing, subPixel ? rt::PixelSnapping::Never : rt::PixelSnapping::Always,
-                                             true);
+std::shared_ptr<rt::Bitmap> BitmapCache::makeBitmap(const std::shared_ptr<rt::BitmapData>& drawing,
+                                                    bool subPixel) {
+  auto bitmap = std::make_shared<rt::Bitmap>(
+      drawing, subPixel ? rt::PixelSnapping::Never : rt::PixelSnapping::Always, true);
   const double shown = subPixel ? 0.99 : 1.0;
   bitmap->setScale(shown);
   bitmap->setX(-drawing->width() * shown / 2);

@@ -15,7 +15,7 @@ class MovieClip;
 }  // namespace rt
 
 class BitmapCache {
-public:
+ public:
   static constexpr std::uint32_t MARGIN = 2;
 
   // The library the board makes its pictures from (ball, ice, boosters, marks, effects).
@@ -32,9 +32,11 @@ public:
   static std::size_t drawingCount();
   static void clear();
 
-private:
+ private:
   using Key = std::tuple<std::string, std::uint32_t, std::uint32_t>;
-  static std::shared_ptr<rt::BitmapData> drawClip(const std::string& clipClass, double scale, std::uint32_t color);
-  static std::shared_ptr<rt::Bitmap> makeBitmap(const std::shared_ptr<rt::BitmapData>& drawing, bool subPixel);
+  static std::shared_ptr<rt::BitmapData> drawClip(const std::string& clipClass, double scale,
+                                                  std::uint32_t color);
+  static std::shared_ptr<rt::Bitmap> makeBitmap(const std::shared_ptr<rt::BitmapData>& drawing,
+                                                bool subPixel);
   static std::map<Key, std::shared_ptr<rt::BitmapData>>& cache();
 };

@@ -5,7 +5,7 @@
 #include <string_view>
 
 class BoardSound {
-public:
+ public:
   using Player = std::function<void(std::string_view key, double volume)>;
 
   static void setPlayer(Player player) { slot() = std::move(player); }
@@ -13,7 +13,7 @@ public:
     if (auto& p = slot()) p(key, volume);
   }
 
-private:
+ private:
   static Player& slot() {
     static Player player;
     return player;

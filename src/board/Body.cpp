@@ -118,8 +118,8 @@ b2Joint* Body::makeSpring(const Body& other, const b2Vec2& anchorThis, const b2V
   def.minLength = 0.0f;
   def.maxLength = SPRING_MAX_LENGTH;
   def.collideConnected = collideConnected;
-  b2LinearStiffness(def.stiffness, def.damping, static_cast<float>(frequency), static_cast<float>(dampingRatio),
-                    _obj, other._obj);
+  b2LinearStiffness(def.stiffness, def.damping, static_cast<float>(frequency),
+                    static_cast<float>(dampingRatio), _obj, other._obj);
   def.userData.pointer = packSpring(frequency, dampingRatio);
   return _world->CreateJoint(&def);
 }

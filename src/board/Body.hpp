@@ -4,7 +4,7 @@
 #include "board/WorldObject.hpp"
 
 class Body : public WorldObject {
-public:
+ public:
   // The definitions are not copied: they must outlive make(). A subclass fills in what is missing.
   Body(std::shared_ptr<rt::DisplayObject> sprite, b2FixtureDef* fixDef, b2BodyDef* bodyDef);
   ~Body() override;
@@ -54,10 +54,10 @@ public:
   b2FixtureDef* _fixDef;
   b2Body* _obj = nullptr;
 
-protected:
+ protected:
   b2BodyDef* _bodyDef;
 
-private:
+ private:
   std::uint64_t _serial;
   b2Vec2 _lastPosition{0, 0};
   bool _gone = false;

@@ -4,7 +4,7 @@
 #include "board/Body.hpp"
 
 class Box : public Body {
-public:
+ public:
   explicit Box(std::shared_ptr<rt::DisplayObject> clip, bool isStatic = true, double friction = 0.8,
                double restitution = 0.99, double density = 0.7);
 
@@ -14,7 +14,7 @@ public:
   // Half-width and half-height of the box, metres.
   b2Vec2 halfSize() const { return _halfSize; }
 
-private:
+ private:
   b2BodyDef _ownBodyDef;
   b2FixtureDef _ownFixDef;
   b2PolygonShape _shape;
@@ -23,13 +23,13 @@ private:
 
 // The glue point that holds balls up.
 class Glue : public Box {
-public:
+ public:
   explicit Glue(std::shared_ptr<rt::DisplayObject> clip, bool isStatic = true, double density = 0.7)
       : Box(std::move(clip), isStatic, 0.8, 0.2, density) {}
 };
 
 // The last section of a rope; a ball hangs from it.
 class RopeEnd : public Box {
-public:
+ public:
   explicit RopeEnd(std::shared_ptr<rt::DisplayObject> clip) : Box(std::move(clip), false, 0.8, 1, 0.2) {}
 };

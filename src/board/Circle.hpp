@@ -4,7 +4,7 @@
 #include "board/Body.hpp"
 
 class Circle : public Body {
-public:
+ public:
   Circle(std::shared_ptr<rt::DisplayObject> view, double radiusPixels);
 
   // Metres.
@@ -13,9 +13,9 @@ public:
   static b2BodyDef BODY_DEF;
   static b2FixtureDef FIXTURE_DEF;
 
-protected:
+ protected:
   double _radius;
 
-private:
+ private:
   static b2CircleShape SHAPE;
 };

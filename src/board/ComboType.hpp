@@ -3,7 +3,7 @@
 #include <string_view>
 
 class ComboType {
-public:
+ public:
   static constexpr std::string_view COMBO = "COMBO";
   static constexpr std::string_view EXTRA = "EXTRA";
   static constexpr std::string_view MULTI = "MULTI";

@@ -42,7 +42,9 @@ IceEmitter::IceEmitter(double s) {
   addAction(std::make_unique<rt::Fade>(1, 0));
 }
 
-EffectsLayer::EffectsLayer() : _renderer(std::make_shared<rt::DisplayObjectRenderer>()) { addChild(_renderer); }
+EffectsLayer::EffectsLayer() : _renderer(std::make_shared<rt::DisplayObjectRenderer>()) {
+  addChild(_renderer);
+}
 
 template <typename E>
 std::shared_ptr<rt::Emitter> EffectsLayer::addParticles(double x, double y) {

@@ -11,18 +11,18 @@
 
 // The trail of a shot ball: 6 sparks a second that rise slowly, fade and shrink.
 class TrailEmitter : public rt::Emitter {
-public:
+ public:
   explicit TrailEmitter(double scale);
 };
 
 // A burst of 3 ice shards thrown upwards each time it starts.
 class IceEmitter : public rt::Emitter {
-public:
+ public:
   explicit IceEmitter(double scale);
 };
 
 class EffectsLayer : public rt::Sprite {
-public:
+ public:
   EffectsLayer();
 
   void setScale(double scale) { _scale = scale; }
@@ -34,7 +34,7 @@ public:
   const std::shared_ptr<rt::DisplayObjectRenderer>& renderer() const { return _renderer; }
   bool hasTrail(const rt::DisplayObject* object) const { return trails.count(object) > 0; }
 
-private:
+ private:
   template <typename E>
   std::shared_ptr<rt::Emitter> addParticles(double x, double y);
   void onEmitterEmpty(rt::Emitter* emitter);

@@ -1,7 +1,7 @@
 #pragma once
 
 class IDestroyable {
-public:
+ public:
   virtual ~IDestroyable() = default;
   virtual void destroy() = 0;
 };

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class ParkMillerRandom {
-public:
+ public:
   static constexpr std::uint64_t MULTIPLIER = 16807;
   static constexpr std::uint64_t MODULUS = 2147483647;
 
@@ -14,7 +14,7 @@ public:
 
   std::uint32_t seed;
 
-private:
+ private:
   std::uint32_t gen() {
     seed = static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * MULTIPLIER) % MODULUS);
     return seed;

@@ -60,7 +60,8 @@ Ball* Rope::findNearestBall(const Body& end) const {
     Ball* found = nullptr;
     bool ReportFixture(b2Fixture* f) override {
       const b2AABB& box = f->GetAABB(0);
-      const bool covers = box.lowerBound.x <= region.lowerBound.x && box.lowerBound.y <= region.lowerBound.y &&
+      const bool covers = box.lowerBound.x <= region.lowerBound.x &&
+                          box.lowerBound.y <= region.lowerBound.y &&
                           box.upperBound.x >= region.upperBound.x && box.upperBound.y >= region.upperBound.y;
       if (!covers) return true;
       if (auto* ball = dynamic_cast<Ball*>(Body::fromFixture(f))) {

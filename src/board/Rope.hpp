@@ -6,14 +6,14 @@
 class Ball;
 
 class Rope : public WorldObject {
-public:
+ public:
   explicit Rope(std::shared_ptr<rt::DisplayObject> clip);
 
   void make(b2World* world) override;
 
   Ball* heldBall() const { return _held; }
 
-private:
+ private:
   Ball* findNearestBall(const class Body& end) const;
   void ballUnglued(Ball* ball);
 

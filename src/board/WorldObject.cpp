@@ -31,7 +31,8 @@ void WorldObject::childPass(double dt) {
       std::shared_ptr<WorldObject> child = _bodies[i];
       child->destroy();
       // The child's destroy may not have changed the list, but look the child up again anyway.
-      if (i < _bodies.size() && _bodies[i] == child) _bodies.erase(_bodies.begin() + static_cast<std::ptrdiff_t>(i));
+      if (i < _bodies.size() && _bodies[i] == child)
+        _bodies.erase(_bodies.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       _bodies[i]->update(dt);
       ++i;

@@ -14,7 +14,7 @@ class DisplayObject;
 }
 
 class WorldObject : public std::enable_shared_from_this<WorldObject> {
-public:
+ public:
   static constexpr std::uint32_t pixels_pm = 30;
 
   explicit WorldObject(std::shared_ptr<rt::DisplayObject> sprite);
@@ -44,7 +44,7 @@ public:
   rt::Signal<WorldObject*> added;
   rt::Signal<WorldObject*> destroyed;
 
-protected:
+ protected:
   static constexpr std::uint16_t COLL_WALL = 1;
   static constexpr std::uint16_t COLL_BOX = 2;
   static constexpr std::uint16_t COLL_BALL = 4;
@@ -59,6 +59,6 @@ protected:
   bool _remove = false;
   std::vector<std::shared_ptr<WorldObject>> _bodies;
 
-private:
+ private:
   bool _destroyed = false;
 };

@@ -2,6 +2,7 @@
 
 #include "glue/iosAd.hpp"
 
-LocalizedClip::LocalizedClip(std::shared_ptr<const rt::Timeline> timeline) : rt::MovieClip(std::move(timeline)) {
+LocalizedClip::LocalizedClip(std::shared_ptr<const rt::Timeline> timeline)
+    : rt::MovieClip(std::move(timeline)) {
   gotoAndStop(iosAd::getLanguageModel() == "cn" ? 2 : 1);
 }

@@ -6,6 +6,6 @@
 #include "platform/display/MovieClip.hpp"
 
 class LocalizedClip : public rt::MovieClip {
-public:
+ public:
   explicit LocalizedClip(std::shared_ptr<const rt::Timeline> timeline);
 };

@@ -17,7 +17,8 @@ double iosAd::computeScaleYY(double fullScreenWidth, double fullScreenHeight, do
   return wfac / hfac;
 }
 
-void iosAd::gameScale(double fullScreenWidth, double fullScreenHeight, double stageWidth, double stageHeight) {
+void iosAd::gameScale(double fullScreenWidth, double fullScreenHeight, double stageWidth,
+                      double stageHeight) {
   scaleYY = computeScaleYY(fullScreenWidth, fullScreenHeight, stageWidth, stageHeight);
 }
 

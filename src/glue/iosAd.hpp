@@ -4,7 +4,7 @@
 #include <string>
 
 class iosAd {
-public:
+ public:
   // 1 until the glue has measured the screen; then the factor that keeps circles round.
   static double scaleYY;
 
@@ -12,7 +12,8 @@ public:
   static double computeScaleYY(double fullScreenWidth, double fullScreenHeight, double stageWidth,
                                double stageHeight);
   // Measures once and sets scaleYY.
-  static void gameScale(double fullScreenWidth, double fullScreenHeight, double stageWidth, double stageHeight);
+  static void gameScale(double fullScreenWidth, double fullScreenHeight, double stageWidth,
+                        double stageHeight);
 
   // "cn" for the code "zh-CN" exactly, "en" for every other code.
   static std::string languageFor(const std::string& code);

@@ -11,7 +11,7 @@ namespace rt {
 class Emitter;
 
 class Action {
-public:
+ public:
   virtual ~Action() = default;
   virtual void update(Emitter& emitter, Particle& particle, double dt) = 0;
 };
@@ -19,7 +19,7 @@ public:
 // Ageing: energy follows an easing of the share of the lifetime gone (1 at birth); the particle
 // dies when its age reaches its lifetime.
 class Age : public Action {
-public:
+ public:
   // Maps the share of life gone (0..1) to energy (1..0).
   using Energy = std::function<double(double)>;
   static double linear(double t) { return 1 - t; }
@@ -36,46 +36,46 @@ public:
     }
   }
 
-private:
+ private:
   Energy energy_;
 };
 
 // Alpha moves with energy from `start` (energy 1) to `end` (energy 0).
 class Fade : public Action {
-public:
+ public:
   explicit Fade(double start = 1, double end = 0) : start_(start), end_(end) {}
   void update(Emitter&, Particle& p, double) override { p.alpha = end_ + (start_ - end_) * p.energy; }
 
-private:
+ private:
   double start_, end_;
 };
 
 // Scale moves with energy from `start` (energy 1) to `end` (energy 0).
 class ScaleImage : public Action {
-public:
+ public:
   ScaleImage(double start, double end) : start_(start), end_(end) {}
   void update(Emitter&, Particle& p, double) override { p.scale = end_ + (start_ - end_) * p.energy; }
 
-private:
+ private:
   double start_, end_;
 };
 
 // A constant acceleration, pixels per second squared.
 class Accelerate : public Action {
-public:
+ public:
   Accelerate(double ax, double ay) : ax_(ax), ay_(ay) {}
   void update(Emitter&, Particle& p, double dt) override {
     p.velX += ax_ * dt;
     p.velY += ay_ * dt;
   }
 
-private:
+ private:
   double ax_, ay_;
 };
 
 // The speed falls by friction / mass every second, against the motion, and stops at 0.
 class Friction : public Action {
-public:
+ public:
   explicit Friction(double friction) : friction_(friction) {}
   void update(Emitter&, Particle& p, double dt) override {
     const double speed = std::hypot(p.velX, p.velY);
@@ -86,13 +86,13 @@ public:
     p.velY *= left / speed;
   }
 
-private:
+ private:
   double friction_;
 };
 
 // position += velocity * time.
 class Move : public Action {
-public:
+ public:
   void update(Emitter&, Particle& p, double dt) override {
     p.x += p.velX * dt;
     p.y += p.velY * dt;

@@ -8,7 +8,7 @@ class Emitter;
 class DisplayObject;
 
 class Activity {
-public:
+ public:
   virtual ~Activity() = default;
   virtual void update(Emitter& emitter, double dt) = 0;
 };
@@ -16,12 +16,12 @@ public:
 // Keeps the emitter on a display object: its position the object's origin and its rotation the
 // object's, both in the coordinates of a reference object (the renderer).
 class FollowDisplayObject : public Activity {
-public:
+ public:
   FollowDisplayObject(std::weak_ptr<DisplayObject> object, std::weak_ptr<DisplayObject> space)
       : object_(std::move(object)), space_(std::move(space)) {}
   void update(Emitter& emitter, double dt) override;
 
-private:
+ private:
   std::weak_ptr<DisplayObject> object_;
   std::weak_ptr<DisplayObject> space_;
 };

@@ -5,7 +5,7 @@
 namespace rt {
 
 class Counter {
-public:
+ public:
   virtual ~Counter() = default;
   // Particles to make when the emitter starts.
   virtual int startEmitter() = 0;
@@ -16,13 +16,13 @@ public:
   void resume() { running_ = true; }
   bool running() const { return running_; }
 
-protected:
+ protected:
   bool running_ = true;
 };
 
 // A steady rate of particles per second while running.
 class SteadyCounter : public Counter {
-public:
+ public:
   explicit SteadyCounter(double rate) : rate_(rate) {}
   int startEmitter() override {
     owed_ = 0;
@@ -36,19 +36,19 @@ public:
     return static_cast<int>(whole);
   }
 
-private:
+ private:
   double rate_;
   double owed_ = 0;
 };
 
 // A burst of a fixed number of particles each time the emitter starts, and nothing after.
 class BlastCounter : public Counter {
-public:
+ public:
   explicit BlastCounter(int count) : count_(count) {}
   int startEmitter() override { return running_ ? count_ : 0; }
   int updateEmitter(double) override { return 0; }
 
-private:
+ private:
   int count_;
 };
 

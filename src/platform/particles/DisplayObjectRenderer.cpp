@@ -25,10 +25,13 @@ void DisplayObjectRenderer::addEmitter(const std::shared_ptr<Emitter>& emitter) 
   attach(*emitter);
 }
 
-void DisplayObjectRenderer::removeEmitter(const std::shared_ptr<Emitter>& emitter) { removeEmitter(emitter.get()); }
+void DisplayObjectRenderer::removeEmitter(const std::shared_ptr<Emitter>& emitter) {
+  removeEmitter(emitter.get());
+}
 
 void DisplayObjectRenderer::removeEmitter(Emitter* emitter) {
-  auto it = std::find_if(emitters_.begin(), emitters_.end(), [&](const auto& e) { return e.get() == emitter; });
+  auto it =
+      std::find_if(emitters_.begin(), emitters_.end(), [&](const auto& e) { return e.get() == emitter; });
   if (it == emitters_.end()) return;
   std::shared_ptr<Emitter> keep = *it;
   emitters_.erase(it);

@@ -13,7 +13,7 @@ namespace rt {
 class Event;
 
 class DisplayObjectRenderer : public Sprite {
-public:
+ public:
   DisplayObjectRenderer();
   ~DisplayObjectRenderer() override;
 
@@ -25,7 +25,7 @@ public:
   // Advances every emitter by dt seconds and moves the pictures onto their particles.
   void update(double dt);
 
-private:
+ private:
   void onEnterFrame(Event& event);
   void attach(Emitter& emitter);
   void detach(Emitter& emitter);

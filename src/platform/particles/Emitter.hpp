@@ -16,7 +16,7 @@
 namespace rt {
 
 class Emitter {
-public:
+ public:
   Emitter();
   virtual ~Emitter();
   Emitter(const Emitter&) = delete;
@@ -47,7 +47,7 @@ public:
   Signal<Particle*> particleCreated;
   Signal<Particle*> particleDead;
 
-private:
+ private:
   void birth(int count);
 
   std::unique_ptr<Counter> counter_;

@@ -13,7 +13,7 @@ namespace rt {
 class Emitter;
 
 class Initializer {
-public:
+ public:
   virtual ~Initializer() = default;
   virtual void initialize(Emitter& emitter, Particle& particle) = 0;
 };
@@ -22,61 +22,61 @@ using ImageFactory = std::function<std::shared_ptr<DisplayObject>()>;
 
 // A new picture from one factory.
 class ImageClass : public Initializer {
-public:
+ public:
   explicit ImageClass(ImageFactory factory) : factory_(std::move(factory)) {}
   void initialize(Emitter&, Particle& p) override { p.image = factory_ ? factory_() : nullptr; }
 
-private:
+ private:
   ImageFactory factory_;
 };
 
 // A new picture from one of several factories, chosen with equal weight.
 class ImageClasses : public Initializer {
-public:
+ public:
   explicit ImageClasses(std::vector<ImageFactory> factories) : factories_(std::move(factories)) {}
   void initialize(Emitter& emitter, Particle& p) override;
 
-private:
+ private:
   std::vector<ImageFactory> factories_;
 };
 
 // A lifetime drawn evenly between two values, seconds.
 class Lifetime : public Initializer {
-public:
+ public:
   Lifetime(double min, double max) : min_(min), max_(max) {}
   void initialize(Emitter& emitter, Particle& p) override;
 
-private:
+ private:
   double min_, max_;
 };
 
 // An angle drawn evenly between two values (radians), added to the rotation the particle has.
 class Rotation : public Initializer {
-public:
+ public:
   Rotation(double min, double max) : min_(min), max_(max) {}
   void initialize(Emitter& emitter, Particle& p) override;
 
-private:
+ private:
   double min_, max_;
 };
 
 // A velocity drawn from a zone (pixels per second).
 class Velocity : public Initializer {
-public:
+ public:
   explicit Velocity(std::shared_ptr<Zone> zone) : zone_(std::move(zone)) {}
   void initialize(Emitter& emitter, Particle& p) override;
 
-private:
+ private:
   std::shared_ptr<Zone> zone_;
 };
 
 // A fixed scale.
 class ScaleInit : public Initializer {
-public:
+ public:
   explicit ScaleInit(double scale) : scale_(scale) {}
   void initialize(Emitter&, Particle& p) override { p.scale = scale_; }
 
-private:
+ private:
   double scale_;
 };
 

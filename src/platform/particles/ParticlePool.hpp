@@ -8,14 +8,14 @@
 namespace rt {
 
 class ParticlePool {
-public:
+ public:
   // A particle in its initial state: a kept one when there is one.
   static std::unique_ptr<Particle> take();
   static void give(std::unique_ptr<Particle> particle);
   static void clear();
   static std::size_t size();
 
-private:
+ private:
   static std::vector<std::unique_ptr<Particle>>& kept();
 };
 

@@ -9,14 +9,14 @@
 namespace rt {
 
 class Zone {
-public:
+ public:
   virtual ~Zone() = default;
   virtual Point getLocation(Random& random) const = 0;
 };
 
 // The part of a ring between two radii and two angles (radians, y down), around a centre.
 class DiscSectorZone : public Zone {
-public:
+ public:
   DiscSectorZone(Point centre, double outerRadius, double innerRadius, double minAngle, double maxAngle)
       : centre_(centre), outer_(outerRadius), inner_(innerRadius), minAngle_(minAngle), maxAngle_(maxAngle) {}
 
@@ -33,7 +33,7 @@ public:
   double minAngle() const { return minAngle_; }
   double maxAngle() const { return maxAngle_; }
 
-private:
+ private:
   Point centre_;
   double outer_, inner_, minAngle_, maxAngle_;
 };
