@@ -1,5 +1,7 @@
 #include "board/BallContactListener.hpp"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -11,8 +13,25 @@
 b2WorldManifold BallContactListener::worldManifold;
 
 namespace {
-// Contacts dropped by a type change come back within two steps; keep the note a little longer.
-constexpr int PARTED_STEPS = 4;
+// Two shapes this close (metres) still touch.
+constexpr float TOUCH_SLOP = 0.02f;
+
+bool stillTouching(const std::weak_ptr<WorldObject>& wa, const std::weak_ptr<WorldObject>& wb) {
+  auto a = std::static_pointer_cast<Body>(wa.lock());
+  auto b = std::static_pointer_cast<Body>(wb.lock());
+  if (!a || !b || !a->fixture() || !b->fixture()) return false;
+  b2DistanceInput input;
+  input.proxyA.Set(a->fixture()->GetShape(), 0);
+  input.proxyB.Set(b->fixture()->GetShape(), 0);
+  input.transformA = a->_obj->GetTransform();
+  input.transformB = b->_obj->GetTransform();
+  input.useRadii = true;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance <= TOUCH_SLOP;
+}
 
 std::pair<std::uint64_t, std::uint64_t> key(const Body* a, const Body* b) {
   return std::minmax(a->serial(), b->serial());
@@ -58,7 +77,7 @@ void BallContactListener::EndContact(b2Contact* contact) {
   Body* b = Body::fromFixture(contact->GetFixtureB());
   if (!a || !b) return;
   const auto [lo, hi] = key(a, b);
-  _parted.push_back(Parted{lo, hi, PARTED_STEPS});
+  _parted.push_back(Parted{lo, hi, a->weak_from_this(), b->weak_from_this()});
 }
 
 void BallContactListener::runRules() {
@@ -67,8 +86,7 @@ void BallContactListener::runRules() {
   std::vector<Record> records;
   records.swap(_records);
   for (const Record& r : records) apply(r);
-  for (auto& p : _parted) --p.stepsLeft;
-  std::erase_if(_parted, [](const Parted& p) { return p.stepsLeft <= 0; });
+  if (!_parted.empty()) std::erase_if(_parted, [](const Parted& p) { return !stillTouching(p.a, p.b); });
 }
 
 bool BallContactListener::goesFirst(const Ball& x, const b2Vec2& vx, const Ball& y, const b2Vec2& vy) {

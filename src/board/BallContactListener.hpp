@@ -7,10 +7,12 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class Body;
 class Ball;
+class WorldObject;
 
 class BallContactListener : public b2ContactListener {
  public:
@@ -36,16 +38,21 @@ class BallContactListener : public b2ContactListener {
     bool hasPoint;
     b2Vec2 centreA, velocityA, centreB, velocityB;
   };
-  // A pair that stopped touching outside a step: the engine dropped its contact because a body
-  // changed type, and will report it again though the two never parted.
+  // A pair whose contact the engine dropped outside a step (a body changed type): it will be
+  // reported again though the two never parted. The note lasts while the two still touch.
   struct Parted {
     std::uint64_t lo, hi;
-    int stepsLeft;
+    std::weak_ptr<WorldObject> a, b;
   };
 
   void apply(const Record& r);
-  static bool goesFirst(const Ball& x, const b2Vec2& vx, const Ball& y, const b2Vec2& vy);
 
+ public:
+  // The board's order for two balls that touch: whose glueTo runs, with the other as partner.
+  static bool goesFirst(const Ball& x, const b2Vec2& vx, const Ball& y, const b2Vec2& vy);
+  std::size_t partedPairs() const { return _parted.size(); }
+
+ private:
   std::vector<Record> _records;
   std::vector<Parted> _parted;
   bool _stepping = false;

@@ -43,6 +43,7 @@ class BallWorld : public WorldObject {
   double ballScale() const { return _ballScale; }
   std::uint32_t bottomLine() const { return _bottomLine; }
   b2World* physics() const { return _physics.get(); }
+  const BallContactListener& listener() const { return *_listener; }
   const std::shared_ptr<rt::Sprite>& backLayer() const { return _backLayer; }
   const std::shared_ptr<rt::Sprite>& ballsLayer() const { return _ballsLayer; }
   const std::shared_ptr<rt::MovieClip>& layout() const { return _layout; }

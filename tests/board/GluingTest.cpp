@@ -7,10 +7,6 @@
 
 using namespace fixture;
 
-namespace {
-int ballJoints(const Ball& a, const Ball& b) { return static_cast<int>(a.getJointCountWith(b)); }
-}  // namespace
-
 class Gluing : public BoardTest {};
 
 TEST_F(Gluing, LayoutBallsGlueWithinReachAtLoad) {
