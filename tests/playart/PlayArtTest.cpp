@@ -244,28 +244,34 @@ TEST(PlayArt, ButtonsHaveTheirFramesAndKeepTheirTextAcrossThem) {
 }
 
 TEST(PlayArt, TimelinesStepAndStopAsTheCodeExpects) {
+  enum Stops { FirstOnly, LastOnly, FirstAndLast, None };
   struct Case {
     std::string cls;
-    int frames;             // 0: any number above 1
-    std::set<int> stopsAt;  // {-1}: stop on the last frame only
+    int frames;  // 0: any number above 1
+    Stops stops;
   };
+  // Stepped clips stop on frame 1; one-shots stop on their last frame; the highlights stop on
+  // both, so that they stay blank until blinked; the hand loops.
   const std::vector<Case> cases = {
-      {"ThermometerClip", 40, {1}}, {"ManometerClip", 0, {1}},   {"SteamClip", 0, {1}},
-      {"MessagesClip", 0, {1}},     {"MessageWords", 4, {1}},    {"TutorialTexts", 5, {1}},
-      {"AwardStar", 3, {1}},        {"GameDialogClip", 0, {1}},  {"CannonFireClip", 0, {-1}},
-      {"TubeClip", 0, {-1}},        {"BlinkRing", 0, {-1}},      {"BlinkLine", 0, {-1}},
-      {"TutorialCloud", 0, {-1}},   {"StarPickupClip", 0, {-1}}, {"TutorialPointer", 0, {}},
+      {"ThermometerClip", 40, FirstOnly}, {"ManometerClip", 0, FirstOnly},  {"SteamClip", 0, FirstOnly},
+      {"MessagesClip", 0, FirstOnly},     {"MessageWords", 4, FirstOnly},   {"TutorialTexts", 5, FirstOnly},
+      {"AwardStar", 3, FirstOnly},        {"GameDialogClip", 0, FirstOnly}, {"GnomeClip", 0, FirstOnly},
+      {"CannonFireClip", 0, LastOnly},    {"TubeClip", 0, LastOnly},        {"TutorialCloud", 0, LastOnly},
+      {"StarPickupClip", 0, LastOnly},    {"BlinkRing", 0, FirstAndLast},   {"BlinkLine", 0, FirstAndLast},
+      {"TutorialPointer", 0, None},
   };
   for (const auto& c : cases) {
     pugi::xml_node clip = files().clip(c.cls);
     ASSERT_TRUE(clip) << c.cls;
     int n = frameCount(clip);
-    if (c.frames)
+    if (c.frames) {
       EXPECT_EQ(n, c.frames) << c.cls;
-    else
+    } else {
       EXPECT_GT(n, 1) << c.cls;
-    std::set<int> want = c.stopsAt == std::set<int>{-1} ? std::set<int>{n} : c.stopsAt;
-    EXPECT_EQ(stops(clip), want) << c.cls;
+    }
+    const std::map<Stops, std::set<int>> want = {
+        {FirstOnly, {1}}, {LastOnly, {n}}, {FirstAndLast, {1, n}}, {None, {}}};
+    EXPECT_EQ(stops(clip), want.at(c.stops)) << c.cls;
   }
   // The head turns over frames 1 .. 2 x centre.
   pugi::xml_node gnome = files().clip("GnomeClip");
