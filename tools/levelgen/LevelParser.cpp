@@ -32,6 +32,7 @@ bool readInt(const std::string& text, int& value) {
 
 struct PendingRope {
   SourceRope rope;
+  int row = 0, column = 0;
 };
 
 struct PendingBoxOnBall {
@@ -63,7 +64,7 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
   level.walls.push_back({574, -20, 574, 900, 20, true, 0});
   level.walls.push_back({0, 35, 584, 35, 24, true, 0});
 
-  std::vector<SourceRope> ropes;
+  std::vector<PendingRope> ropes;
   std::vector<PendingBoxOnBall> boxesOnBalls;
   bool inGrid = false, sawGrid = false;
   int row = 0;
@@ -169,13 +170,14 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
       }
       level.walls.push_back(wall);
     } else if (what == "rope") {
-      SourceRope rope;
-      rope.line = lineNo;
-      if (words.size() != 3 || !readNumber(words[1], rope.anchorX) || !readNumber(words[2], rope.anchorY)) {
-        fail("rope takes the anchor X Y");
+      PendingRope p;
+      p.rope.line = lineNo;
+      if (words.size() != 6 || words[3] != "from" || !readInt(words[1], p.row) || !readInt(words[2], p.column) ||
+          !readNumber(words[4], p.rope.anchorX) || !readNumber(words[5], p.rope.anchorY)) {
+        fail("rope takes the ROW and COLUMN of its ball, then 'from X Y', the anchor");
         continue;
       }
-      ropes.push_back(rope);
+      ropes.push_back(p);
     } else if (what == "box") {
       SourceBox box;
       box.line = lineNo;
@@ -223,22 +225,38 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
                              " for the box to rest on");
   }
 
-  // Ropes take the upper-case balls in reading order.
-  size_t next = 0;
+  // Each rope names its ball; every upper-case ball has exactly one rope.
+  std::vector<int> ropesOf(level.balls.size(), 0);
+  for (PendingRope& p : ropes) {
+    bool found = false;
+    for (size_t i = 0; i < level.balls.size(); ++i) {
+      const SourceBall& b = level.balls[i];
+      if (b.row != p.row || b.column != p.column) continue;
+      found = true;
+      if (!b.roped) {
+        diagnostics_.error(file, p.rope.line,
+                           "the ball a rope holds is written in upper case in the grid (row " + std::to_string(p.row) +
+                               " column " + std::to_string(p.column) + ")");
+      } else if (++ropesOf[i] > 1) {
+        diagnostics_.error(file, p.rope.line,
+                           "a second rope for the ball at row " + std::to_string(p.row) + " column " +
+                               std::to_string(p.column));
+      } else {
+        p.rope.ball = i;
+        level.ropes.push_back(p.rope);
+      }
+    }
+    if (!found)
+      diagnostics_.error(file, p.rope.line,
+                         "no ball at row " + std::to_string(p.row) + " column " + std::to_string(p.column) +
+                             " for the rope to hold");
+  }
   for (size_t i = 0; i < level.balls.size(); ++i) {
-    if (!level.balls[i].roped) continue;
-    if (next < ropes.size()) {
-      ropes[next].ball = i;
-      level.ropes.push_back(ropes[next]);
-    } else {
+    if (level.balls[i].roped && ropesOf[i] == 0)
       diagnostics_.error(file, level.balls[i].line,
                          "the ball at row " + std::to_string(level.balls[i].row) + " column " +
                              std::to_string(level.balls[i].column) + " is marked for a rope but has no 'rope' line");
-    }
-    ++next;
   }
-  for (size_t i = next; i < ropes.size(); ++i)
-    diagnostics_.error(file, ropes[i].line, "rope without an upper-case ball in the grid to hold");
 
   return level;
 }

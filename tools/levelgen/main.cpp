@@ -3,6 +3,8 @@
 //   frostpop-levelgen --out FILE [--levels-doc levels.xml] [--summary] SOURCE.lvl...
 //
 // Refuses (exit 1, nothing written) when any source breaks a rule; see docs/level-sources.md.
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -44,7 +46,30 @@ void printSummary(const LevelSource& level) {
     std::cout << (first ? "" : " ") << c << n;
     first = false;
   }
-  std::cout << "), " << stars << " stars, " << level.glue.size() << " glue, " << level.ropes.size() << " ropes, "
+  // Largest group of one colour already touching: a shot that joins it breaks it all.
+  size_t largest = 0;
+  std::vector<bool> seen(level.balls.size(), false);
+  for (size_t i = 0; i < level.balls.size(); ++i) {
+    if (seen[i] || level.balls[i].star) continue;
+    std::vector<size_t> stack{i};
+    seen[i] = true;
+    size_t size = 0;
+    while (!stack.empty()) {
+      size_t a = stack.back();
+      stack.pop_back();
+      ++size;
+      for (size_t j = 0; j < level.balls.size(); ++j) {
+        const SourceBall &p = level.balls[a], &q = level.balls[j];
+        if (!seen[j] && !q.star && p.color == q.color &&
+            std::hypot(p.x - q.x, p.y - q.y) < layout::kBallGlueReach * layout::kBallRadius) {
+          seen[j] = true;
+          stack.push_back(j);
+        }
+      }
+    }
+    largest = std::max(largest, size);
+  }
+  std::cout << "), largest group " << largest << ", " << stars << " stars, " << level.glue.size() << " glue, " << level.ropes.size() << " ropes, "
             << level.boxes.size() << " boxes, " << level.walls.size() - 3 << " walls, lowest y " << lowest << "\n";
 }
 
