@@ -22,7 +22,8 @@ struct OrientedRect {
   bool overlaps(const OrientedRect& o, double margin = 0.5) const {
     const OrientedRect* rects[2] = {this, &o};
     for (const OrientedRect* r : rects) {
-      double axes[2][2] = {{std::cos(r->angle), std::sin(r->angle)}, {-std::sin(r->angle), std::cos(r->angle)}};
+      double axes[2][2] = {{std::cos(r->angle), std::sin(r->angle)},
+                           {-std::sin(r->angle), std::cos(r->angle)}};
       for (auto& a : axes) {
         double d = std::fabs((o.cx - cx) * a[0] + (o.cy - cy) * a[1]);
         if (d >= projected(a) + o.projected(a) - margin) return false;

@@ -54,7 +54,8 @@ std::string LayoutWriter::write(std::vector<LevelSource> levels) {
 
   std::ostringstream out;
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<!-- Made by frostpop-levelgen from assets/levels/*.lvl at build time: edit the level sources. -->\n"
+      << "<!-- Made by frostpop-levelgen from assets/levels/*.lvl at build time: edit the level sources. "
+         "-->\n"
       << "<library>\n";
 
   for (const LevelSource& level : levels) {
@@ -65,8 +66,8 @@ std::string LayoutWriter::write(std::vector<LevelSource> levels) {
       out << "  <clip class=\"" << ropeClass(level.name, i) << "\">\n";
       size_t n = 0;
       for (const RopeLayout::Section& s : rl.sections()) {
-        out << "    <place class=\"" << s.clipClass << "\" name=\"s" << n++ << "\" x=\"" << num(s.x) << "\" y=\""
-            << num(s.y) << "\"";
+        out << "    <place class=\"" << s.clipClass << "\" name=\"s" << n++ << "\" x=\"" << num(s.x)
+            << "\" y=\"" << num(s.y) << "\"";
         if (s.scaleY != 1) out << " scaleY=\"" << num(s.scaleY, 5) << "\"";
         if (std::fabs(s.rotation) > 1e-6) out << " rotation=\"" << num(s.rotation) << "\"";
         out << "/>\n";
@@ -94,22 +95,22 @@ std::string LayoutWriter::write(std::vector<LevelSource> levels) {
       out << "/>\n";
     }
     for (const SourceGlue& g : level.glue)
-      out << "        <place class=\"" << kGlueClass << "\" name=\"glue\" x=\"" << num(g.x) << "\" y=\"" << num(g.y)
-          << "\"/>\n";
+      out << "        <place class=\"" << kGlueClass << "\" name=\"glue\" x=\"" << num(g.x) << "\" y=\""
+          << num(g.y) << "\"/>\n";
     for (const SourceBall& b : level.balls) {
       if (b.star)
-        out << "        <place class=\"" << kStarClass << "\" name=\"star\" x=\"" << num(b.x) << "\" y=\"" << num(b.y)
-            << "\"/>\n";
+        out << "        <place class=\"" << kStarClass << "\" name=\"star\" x=\"" << num(b.x) << "\" y=\""
+            << num(b.y) << "\"/>\n";
       else
-        out << "        <place class=\"" << kBallClass << "\" name=\"ball\" x=\"" << num(b.x) << "\" y=\"" << num(b.y)
-            << "\" tint=\"" << hex(b.color) << "\"/>\n";
+        out << "        <place class=\"" << kBallClass << "\" name=\"ball\" x=\"" << num(b.x) << "\" y=\""
+            << num(b.y) << "\" tint=\"" << hex(b.color) << "\"/>\n";
     }
     for (size_t i = 0; i < level.ropes.size(); ++i)
       out << "        <place class=\"" << ropeClass(level.name, i) << "\" name=\"rope\" x=\""
           << num(level.ropes[i].anchorX) << "\" y=\"" << num(level.ropes[i].anchorY) << "\"/>\n";
     for (const SourceBox& box : level.boxes)
-      out << "        <place class=\"" << (box.kind == "anyball" ? kAnyballClass : kRemovecolorClass) << "\" name=\""
-          << box.kind << "\" x=\"" << num(box.x) << "\" y=\"" << num(box.y) << "\"/>\n";
+      out << "        <place class=\"" << (box.kind == "anyball" ? kAnyballClass : kRemovecolorClass)
+          << "\" name=\"" << box.kind << "\" x=\"" << num(box.x) << "\" y=\"" << num(box.y) << "\"/>\n";
     out << "      </key>\n";
   }
   out << "    </layer>\n  </clip>\n</library>\n";

@@ -17,8 +17,8 @@ class LayoutWriter {
   // Layout piece classes, drawn in assets/clips/layout.xml.
   static constexpr const char* kBallClass = "LayoutBall";
   static constexpr const char* kStarClass = "LayoutStar";
-  static constexpr const char* kWallClass = "LayoutWall";      // 100 x 20, scaled to the wall
-  static constexpr const char* kGlueClass = "LayoutGlue";      // 24 x 22
+  static constexpr const char* kWallClass = "LayoutWall";                   // 100 x 20, scaled to the wall
+  static constexpr const char* kGlueClass = "LayoutGlue";                   // 24 x 22
   static constexpr const char* kAnyballClass = "LayoutAnyballBox";          // 40 x 40
   static constexpr const char* kRemovecolorClass = "LayoutRemovecolorBox";  // 40 x 40
   static constexpr double kWallArtLength = 100;

@@ -18,10 +18,7 @@ std::string cell(const SourceBall& b) {
 
 OrientedRect LevelChecker::wallShape(const SourceWall& wall) {
   double length = std::hypot(wall.x2 - wall.x1, wall.y2 - wall.y1);
-  return {(wall.x1 + wall.x2) / 2,
-          (wall.y1 + wall.y2) / 2,
-          length / 2,
-          wall.thickness / 2,
+  return {(wall.x1 + wall.x2) / 2, (wall.y1 + wall.y2) / 2, length / 2, wall.thickness / 2,
           std::atan2(wall.y2 - wall.y1, wall.x2 - wall.x1)};
 }
 
@@ -37,7 +34,8 @@ void LevelChecker::check(const LevelSource& level) {
   bool anyBall = false;
   for (const SourceBall& b : level.balls) anyBall = anyBall || !b.star;
   if (!anyBall) {
-    diagnostics_.error(level.file, level.gridLine, "the level has no ball (a star alone gives the board no ball size)");
+    diagnostics_.error(level.file, level.gridLine,
+                       "the level has no ball (a star alone gives the board no ball size)");
     return;
   }
   checkPlacement(level);
@@ -60,14 +58,16 @@ void LevelChecker::checkPlacement(const LevelSource& level) {
     }
     for (const SourceWall& w : level.walls) {
       if (wallShape(w).distanceTo(b.x, b.y) < r - 0.5)
-        diagnostics_.error(level.file, b.line,
-                           cell(b) + " overlaps " + (w.frame ? std::string("the frame") : "the wall of line " +
-                                                                                               std::to_string(w.line)));
+        diagnostics_.error(
+            level.file, b.line,
+            cell(b) + " overlaps " +
+                (w.frame ? std::string("the frame") : "the wall of line " + std::to_string(w.line)));
     }
     for (const SourceGlue& g : level.glue) {
       if (glueShape(g).distanceTo(b.x, b.y) < r - 0.5)
-        diagnostics_.error(level.file, b.line, cell(b) + " overlaps the glue point at row " + std::to_string(g.row) +
-                                                   " column " + std::to_string(g.column));
+        diagnostics_.error(level.file, b.line,
+                           cell(b) + " overlaps the glue point at row " + std::to_string(g.row) + " column " +
+                               std::to_string(g.column));
     }
     if (b.y > lowest) {
       lowest = b.y;
@@ -114,11 +114,12 @@ void LevelChecker::checkSupport(const LevelSource& level) {
   }
   for (const SourceGlue& g : level.glue) {
     bool holds = false;
-    for (const SourceBall& b : balls) holds = holds || glueShape(g).distanceTo(b.x, b.y) <= layout::kGlueReach * r;
+    for (const SourceBall& b : balls)
+      holds = holds || glueShape(g).distanceTo(b.x, b.y) <= layout::kGlueReach * r;
     if (!holds)
       diagnostics_.warning(level.file, g.line,
-                           "the glue point at row " + std::to_string(g.row) + " column " + std::to_string(g.column) +
-                               " holds no ball");
+                           "the glue point at row " + std::to_string(g.row) + " column " +
+                               std::to_string(g.column) + " holds no ball");
   }
 }
 
@@ -126,12 +127,14 @@ void LevelChecker::checkRopes(const LevelSource& level) {
   for (const SourceRope& rope : level.ropes) {
     const SourceBall& ball = level.balls[rope.ball];
     if (rope.anchorY > ball.y - 2 * r) {
-      diagnostics_.error(level.file, rope.line, "the rope of " + cell(ball) + " must hang from above its ball");
+      diagnostics_.error(level.file, rope.line,
+                         "the rope of " + cell(ball) + " must hang from above its ball");
       continue;
     }
     RopeLayout layout(rope.anchorX, rope.anchorY, ball.x, ball.y, r);
     if (!layout.fits()) {
-      diagnostics_.error(level.file, rope.line, "the rope of " + cell(ball) + " is too short for hook, twine and cap");
+      diagnostics_.error(level.file, rope.line,
+                         "the rope of " + cell(ball) + " is too short for hook, twine and cap");
       continue;
     }
     if (!layout.endReaches(ball.x, ball.y, r))
@@ -140,14 +143,16 @@ void LevelChecker::checkRopes(const LevelSource& level) {
       if (i == rope.ball) continue;
       const SourceBall& other = level.balls[i];
       if (layout.endReaches(other.x, other.y, r))
-        diagnostics_.error(level.file, rope.line, "the rope end of " + cell(ball) + " could take " + cell(other));
+        diagnostics_.error(level.file, rope.line,
+                           "the rope end of " + cell(ball) + " could take " + cell(other));
       // Distance from the other ball's centre to the twine, anchor to end.
       double ex = layout.endX() - rope.anchorX, ey = layout.endY() - rope.anchorY;
       double t = ((other.x - rope.anchorX) * ex + (other.y - rope.anchorY) * ey) / (ex * ex + ey * ey);
       t = std::clamp(t, 0.0, 1.0);
       double d = std::hypot(rope.anchorX + t * ex - other.x, rope.anchorY + t * ey - other.y);
       if (d < r - 2)
-        diagnostics_.warning(level.file, rope.line, "the rope of " + cell(ball) + " runs through " + cell(other));
+        diagnostics_.warning(level.file, rope.line,
+                             "the rope of " + cell(ball) + " runs through " + cell(other));
     }
     if (rope.anchorX < 0 || rope.anchorX > layout::kStageWidth || rope.anchorY < 0)
       diagnostics_.warning(level.file, rope.line, "the rope's anchor lies off the screen");
@@ -175,7 +180,9 @@ void LevelChecker::checkBoxes(const LevelSource& level) {
     for (const SourceBall& b : level.balls) rests = rests || under.distanceTo(b.x, b.y) < r;
     for (const SourceWall& w : level.walls) rests = rests || under.overlaps(wallShape(w), 0);
     for (const SourceGlue& g : level.glue) rests = rests || under.overlaps(glueShape(g), 0);
-    for (size_t j = 0; j < level.boxes.size(); ++j) rests = rests || (j != i && under.overlaps(boxShape(level.boxes[j]), 0));
-    if (!rests) diagnostics_.error(level.file, box.line, what + " rests on nothing and would drop out at once");
+    for (size_t j = 0; j < level.boxes.size(); ++j)
+      rests = rests || (j != i && under.overlaps(boxShape(level.boxes[j]), 0));
+    if (!rests)
+      diagnostics_.error(level.file, box.line, what + " rests on nothing and would drop out at once");
   }
 }

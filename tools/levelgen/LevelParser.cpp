@@ -44,13 +44,20 @@ struct PendingBoxOnBall {
 
 uint32_t LevelParser::colorOf(char letter) {
   switch (std::tolower(static_cast<unsigned char>(letter))) {
-    case 'r': return 0xE8412C;
-    case 'o': return 0xF59A23;
-    case 'y': return 0xF6D32D;
-    case 'g': return 0x3FB34F;
-    case 'b': return 0x2F7CE0;
-    case 'p': return 0x9A4FD0;
-    default: return 0;
+    case 'r':
+      return 0xE8412C;
+    case 'o':
+      return 0xF59A23;
+    case 'y':
+      return 0xF6D32D;
+    case 'g':
+      return 0x3FB34F;
+    case 'b':
+      return 0x2F7CE0;
+    case 'p':
+      return 0x9A4FD0;
+    default:
+      return 0;
   }
 }
 
@@ -145,9 +152,12 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
           continue;
         }
         std::string key = words[i].substr(0, eq);
-        if (key == "top") top = v;
-        else if (key == "left") left = v;
-        else fail("grid takes top=Y and left=X, not '" + words[i] + "'");
+        if (key == "top")
+          top = v;
+        else if (key == "left")
+          left = v;
+        else
+          fail("grid takes top=Y and left=X, not '" + words[i] + "'");
       }
     } else if (what == "wall") {
       SourceWall wall;
@@ -172,8 +182,9 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
     } else if (what == "rope") {
       PendingRope p;
       p.rope.line = lineNo;
-      if (words.size() != 6 || words[3] != "from" || !readInt(words[1], p.row) || !readInt(words[2], p.column) ||
-          !readNumber(words[4], p.rope.anchorX) || !readNumber(words[5], p.rope.anchorY)) {
+      if (words.size() != 6 || words[3] != "from" || !readInt(words[1], p.row) ||
+          !readInt(words[2], p.column) || !readNumber(words[4], p.rope.anchorX) ||
+          !readNumber(words[5], p.rope.anchorY)) {
         fail("rope takes the ROW and COLUMN of its ball, then 'from X Y', the anchor");
         continue;
       }
@@ -235,8 +246,8 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
       found = true;
       if (!b.roped) {
         diagnostics_.error(file, p.rope.line,
-                           "the ball a rope holds is written in upper case in the grid (row " + std::to_string(p.row) +
-                               " column " + std::to_string(p.column) + ")");
+                           "the ball a rope holds is written in upper case in the grid (row " +
+                               std::to_string(p.row) + " column " + std::to_string(p.column) + ")");
       } else if (++ropesOf[i] > 1) {
         diagnostics_.error(file, p.rope.line,
                            "a second rope for the ball at row " + std::to_string(p.row) + " column " +
@@ -255,7 +266,8 @@ LevelSource LevelParser::parse(const std::string& name, const std::string& file,
     if (level.balls[i].roped && ropesOf[i] == 0)
       diagnostics_.error(file, level.balls[i].line,
                          "the ball at row " + std::to_string(level.balls[i].row) + " column " +
-                             std::to_string(level.balls[i].column) + " is marked for a rope but has no 'rope' line");
+                             std::to_string(level.balls[i].column) +
+                             " is marked for a rope but has no 'rope' line");
   }
 
   return level;

@@ -2,17 +2,17 @@
 
 #include <cstdlib>
 #include <map>
+#include <pugixml.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
-
-#include <pugixml.hpp>
 
 namespace {
 
 std::string canonical(const LevelSource& level) {
   std::ostringstream s;
-  for (const SourceWall& w : level.walls) s << "w" << w.x1 << "," << w.y1 << "," << w.x2 << "," << w.y2 << "," << w.thickness;
+  for (const SourceWall& w : level.walls)
+    s << "w" << w.x1 << "," << w.y1 << "," << w.x2 << "," << w.y2 << "," << w.thickness;
   for (const SourceGlue& g : level.glue) s << "g" << g.x << "," << g.y;
   for (const SourceBall& b : level.balls) s << "b" << b.letter << b.x << "," << b.y;
   for (const SourceRope& r : level.ropes) s << "r" << r.anchorX << "," << r.anchorY << "," << r.ball;
@@ -41,19 +41,22 @@ void LevelSetChecker::checkSet(const std::vector<LevelSource>& levels) {
     if (!std::regex_match(level.name, std::regex("[lb][1-9][0-9]*")))
       diagnostics_.error(level.file, 0, "a level source is named l or b and its number: l1.lvl, l2.lvl, ...");
     if (byName.count(level.name))
-      diagnostics_.error(level.file, 0, "level " + level.name + " comes twice (also " + byName[level.name]->file + ")");
+      diagnostics_.error(level.file, 0,
+                         "level " + level.name + " comes twice (also " + byName[level.name]->file + ")");
     byName[level.name] = &level;
     if (level.name.size() > 1 && level.name[0] == 'l') numbers.insert(std::atol(level.name.c_str() + 1));
     std::string key = canonical(level);
     if (byLayout.count(key))
-      diagnostics_.error(level.file, 0, "level " + level.name + " is the same layout as " + byLayout[key]->name);
+      diagnostics_.error(level.file, 0,
+                         "level " + level.name + " is the same layout as " + byLayout[key]->name);
     else
       byLayout[key] = &level;
   }
   long expected = 1;
   for (long n : numbers) {
     if (n != expected) {
-      diagnostics_.error("", 0, "the levels are numbered without a gap: l" + std::to_string(expected) + " is missing");
+      diagnostics_.error(
+          "", 0, "the levels are numbered without a gap: l" + std::to_string(expected) + " is missing");
       break;
     }
     ++expected;
@@ -70,8 +73,8 @@ void LevelSetChecker::checkDocument(const std::string& path, const std::string& 
     return line;
   };
   if (!parsed) {
-    diagnostics_.error(path, lineOf(parsed.offset), std::string("the levels document does not parse: ") +
-                                                        parsed.description());
+    diagnostics_.error(path, lineOf(parsed.offset),
+                       std::string("the levels document does not parse: ") + parsed.description());
     return;
   }
   pugi::xml_node root = doc.child("levels");
@@ -93,13 +96,15 @@ void LevelSetChecker::checkDocument(const std::string& path, const std::string& 
     if (!seen.insert(name).second) fail("comes twice");
     if (!sources.count(name)) fail("has no level source");
     pugi::xml_node balls = level.child("balls");
-    std::string count = balls.child_value("count"), set = balls.child_value("set"), match = balls.child_value("match");
+    std::string count = balls.child_value("count"), set = balls.child_value("set"),
+                match = balls.child_value("match");
     if (!isWhole(count) || std::atol(count.c_str()) == 0) fail("balls/count must be a whole number above 0");
     if (!isWhole(set)) fail("balls/set (the colour seed) must be a whole number");
     if (match != "3") fail("balls/match is 3");
     if (level.child("gravity")) {
       double g = 0;
-      if (!isNumber(level.child_value("gravity"), &g) || g == 0) fail("gravity, when given, is a number other than 0");
+      if (!isNumber(level.child_value("gravity"), &g) || g == 0)
+        fail("gravity, when given, is a number other than 0");
     }
     pugi::xml_node weather = level.child("weather");
     if (!weather.child("forecast")) fail("needs weather with at least one forecast");
@@ -110,7 +115,8 @@ void LevelSetChecker::checkDocument(const std::string& path, const std::string& 
         fail("a forecast's temperature lies between -1 and 1");
       if (!isWhole(percent) || std::atol(percent.c_str()) > 100) fail("a forecast's percent is 0 to 100");
     }
-    if (!std::regex_match(std::string(level.child_value("walkthrough")), std::regex("([1-9][0-9]*m)?[0-9]+s")))
+    if (!std::regex_match(std::string(level.child_value("walkthrough")),
+                          std::regex("([1-9][0-9]*m)?[0-9]+s")))
       fail("walkthrough is a time such as 1m30s or 45s");
   }
   for (const LevelSource& l : levels)

@@ -15,7 +15,8 @@ class LevelSetChecker {
   void checkSet(const std::vector<LevelSource>& levels);
   // The levels document: one `level` per source with its ball count, seed, match,
   // forecasts and walkthrough time, in the form the game reads.
-  void checkDocument(const std::string& path, const std::string& text, const std::vector<LevelSource>& levels);
+  void checkDocument(const std::string& path, const std::string& text,
+                     const std::vector<LevelSource>& levels);
 
  private:
   Diagnostics& diagnostics_;

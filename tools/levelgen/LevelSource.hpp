@@ -6,21 +6,21 @@
 
 // Sizes of the board that every level layout is drawn for (layout pixels, y down).
 namespace layout {
-constexpr double kBallRadius = 16.0;      // balls are 32 px across, ball scale 1
+constexpr double kBallRadius = 16.0;             // balls are 32 px across, ball scale 1
 constexpr double kRowStep = 27.712812921102035;  // 32 * sqrt(3) / 2: rows of touching balls
-constexpr double kColumnStep = 16.0;      // one grid character; neighbours in a row are two apart
-constexpr double kGridLeft = 36.0;        // x of grid column 0: the first ball touches the left wall
-constexpr double kGridTop = 58.0;         // y of grid row 0: a glue point there hangs from the ceiling
+constexpr double kColumnStep = 16.0;             // one grid character; neighbours in a row are two apart
+constexpr double kGridLeft = 36.0;               // x of grid column 0: the first ball touches the left wall
+constexpr double kGridTop = 58.0;                // y of grid row 0: a glue point there hangs from the ceiling
 constexpr double kStageWidth = 584.0;
-constexpr double kScreenTop = 35.0;       // the play screen shows the layout 35 px higher than drawn
-constexpr double kBottomLine = 755.0;     // the scene's danger line (y 720) in layout pixels
-constexpr double kFreeBand = 150.0;       // kept free between the lowest ball and the bottom line
+constexpr double kScreenTop = 35.0;    // the play screen shows the layout 35 px higher than drawn
+constexpr double kBottomLine = 755.0;  // the scene's danger line (y 720) in layout pixels
+constexpr double kFreeBand = 150.0;    // kept free between the lowest ball and the bottom line
 constexpr double kGlueWidth = 24.0;
 constexpr double kGlueHeight = 22.0;
-constexpr double kBoxSize = 40.0;         // booster boxes
+constexpr double kBoxSize = 40.0;  // booster boxes
 constexpr double kWallThickness = 16.0;
-constexpr double kBallGlueReach = 2.3;    // radii: a layout ball joins earlier balls this near
-constexpr double kGlueReach = 1.3;        // radii: a ball hangs on a glue point whose nearest point is this near
+constexpr double kBallGlueReach = 2.3;  // radii: a layout ball joins earlier balls this near
+constexpr double kGlueReach = 1.3;  // radii: a ball hangs on a glue point whose nearest point is this near
 }  // namespace layout
 
 // One ball or star of a level, placed on the hex grid.

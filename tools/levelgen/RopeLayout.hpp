@@ -15,10 +15,10 @@ class RopeLayout {
     double rotation = 0;  // degrees, clockwise; 0 hangs straight down
   };
 
-  static constexpr double kHookSize = 14;      // LayoutRopeTop: 14 x 14
-  static constexpr double kTwineWidth = 6;     // LayoutRopeSection: 6 x 20 at scale 1
+  static constexpr double kHookSize = 14;   // LayoutRopeTop: 14 x 14
+  static constexpr double kTwineWidth = 6;  // LayoutRopeSection: 6 x 20 at scale 1
   static constexpr double kTwineLength = 20;
-  static constexpr double kCapWidth = 14;      // LayoutRopeEnd: 14 x 12
+  static constexpr double kCapWidth = 14;  // LayoutRopeEnd: 14 x 12
   static constexpr double kCapHeight = 12;
 
   RopeLayout(double anchorX, double anchorY, double ballX, double ballY, double ballRadius);

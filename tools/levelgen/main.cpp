@@ -36,8 +36,10 @@ void printSummary(const LevelSource& level) {
   int stars = 0;
   double lowest = 0;
   for (const SourceBall& b : level.balls) {
-    if (b.star) ++stars;
-    else ++colours[static_cast<char>(std::tolower(b.letter))];
+    if (b.star)
+      ++stars;
+    else
+      ++colours[static_cast<char>(std::tolower(b.letter))];
     lowest = std::max(lowest, b.y + layout::kBallRadius);
   }
   std::cout << level.name << ": " << level.balls.size() - stars << " balls (";
@@ -69,8 +71,9 @@ void printSummary(const LevelSource& level) {
     }
     largest = std::max(largest, size);
   }
-  std::cout << "), largest group " << largest << ", " << stars << " stars, " << level.glue.size() << " glue, " << level.ropes.size() << " ropes, "
-            << level.boxes.size() << " boxes, " << level.walls.size() - 3 << " walls, lowest y " << lowest << "\n";
+  std::cout << "), largest group " << largest << ", " << stars << " stars, " << level.glue.size() << " glue, "
+            << level.ropes.size() << " ropes, " << level.boxes.size() << " boxes, " << level.walls.size() - 3
+            << " walls, lowest y " << lowest << "\n";
 }
 
 }  // namespace
@@ -81,13 +84,17 @@ int main(int argc, char** argv) {
   std::vector<std::string> sources;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--out" && i + 1 < argc) out = argv[++i];
-    else if (a == "--levels-doc" && i + 1 < argc) levelsDoc = argv[++i];
-    else if (a == "--summary") summary = true;
+    if (a == "--out" && i + 1 < argc)
+      out = argv[++i];
+    else if (a == "--levels-doc" && i + 1 < argc)
+      levelsDoc = argv[++i];
+    else if (a == "--summary")
+      summary = true;
     else if (!a.empty() && a[0] == '-') {
       std::cerr << "frostpop-levelgen: unknown option " << a << "\n";
       return 2;
-    } else sources.push_back(a);
+    } else
+      sources.push_back(a);
   }
   if (sources.empty()) {
     std::cerr << "usage: frostpop-levelgen --out FILE [--levels-doc levels.xml] [--summary] SOURCE.lvl...\n";
@@ -113,8 +120,10 @@ int main(int argc, char** argv) {
   setChecker.checkSet(levels);
   if (!levelsDoc.empty()) {
     std::string text;
-    if (readFile(levelsDoc, text)) setChecker.checkDocument(levelsDoc, text, levels);
-    else diagnostics.error(levelsDoc, 0, "cannot read the levels document");
+    if (readFile(levelsDoc, text))
+      setChecker.checkDocument(levelsDoc, text, levels);
+    else
+      diagnostics.error(levelsDoc, 0, "cannot read the levels document");
   }
   diagnostics.print(std::cerr);
   if (summary)
