@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -29,7 +28,28 @@ bool isNumber(const std::string& text, double* value = nullptr) {
   return true;
 }
 
-bool isWhole(const std::string& text) { return std::regex_match(text, std::regex("[0-9]+")); }
+bool isDigits(const std::string& text, size_t from, size_t to) {
+  if (from >= to) return false;
+  for (size_t i = from; i < to; ++i)
+    if (text[i] < '0' || text[i] > '9') return false;
+  return true;
+}
+
+bool isWhole(const std::string& text) { return isDigits(text, 0, text.size()); }
+
+// l or b, then a number without leading zero.
+bool isLevelName(const std::string& name) {
+  return name.size() >= 2 && (name[0] == 'l' || name[0] == 'b') && name[1] != '0' &&
+         isDigits(name, 1, name.size());
+}
+
+// Whole minutes and "m" (left out below a minute), then whole seconds and "s": 1m30s, 45s.
+bool isWalkthroughTime(const std::string& text) {
+  if (text.size() < 2 || text.back() != 's') return false;
+  size_t m = text.find('m');
+  if (m == std::string::npos) return isDigits(text, 0, text.size() - 1);
+  return text[0] != '0' && isDigits(text, 0, m) && isDigits(text, m + 1, text.size() - 1);
+}
 
 }  // namespace
 
@@ -38,7 +58,7 @@ void LevelSetChecker::checkSet(const std::vector<LevelSource>& levels) {
   std::map<std::string, const LevelSource*> byLayout;
   std::set<long> numbers;
   for (const LevelSource& level : levels) {
-    if (!std::regex_match(level.name, std::regex("[lb][1-9][0-9]*")))
+    if (!isLevelName(level.name))
       diagnostics_.error(level.file, 0, "a level source is named l or b and its number: l1.lvl, l2.lvl, ...");
     if (byName.count(level.name))
       diagnostics_.error(level.file, 0,
@@ -115,8 +135,7 @@ void LevelSetChecker::checkDocument(const std::string& path, const std::string& 
         fail("a forecast's temperature lies between -1 and 1");
       if (!isWhole(percent) || std::atol(percent.c_str()) > 100) fail("a forecast's percent is 0 to 100");
     }
-    if (!std::regex_match(std::string(level.child_value("walkthrough")),
-                          std::regex("([1-9][0-9]*m)?[0-9]+s")))
+    if (!isWalkthroughTime(level.child_value("walkthrough")))
       fail("walkthrough is a time such as 1m30s or 45s");
   }
   for (const LevelSource& l : levels)
