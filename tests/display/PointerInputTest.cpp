@@ -52,12 +52,12 @@ TEST(PointerInput, RollOverAndOutAsThePointerMovesBetweenNestedObjects) {
                   std::shared_ptr<DisplayObject>(other)})
     log.watch(o, {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
 
-  stage->pointerMove(10, 10);     // nothing
-  stage->pointerMove(110, 110);   // into the panel
-  stage->pointerMove(130, 130);   // into the button, still in the panel
-  stage->pointerMove(131, 131);   // no change
-  stage->pointerMove(250, 250);   // out of the button, still in the panel
-  stage->pointerMove(420, 120);   // to the other object
+  stage->pointerMove(10, 10);    // nothing
+  stage->pointerMove(110, 110);  // into the panel
+  stage->pointerMove(130, 130);  // into the button, still in the panel
+  stage->pointerMove(131, 131);  // no change
+  stage->pointerMove(250, 250);  // out of the button, still in the panel
+  stage->pointerMove(420, 120);  // to the other object
   EXPECT_EQ(log.lines, (std::vector<std::string>{"rollOver:panel", "rollOver:button", "rollOut:button",
                                                  "rollOut:panel", "rollOver:other"}));
 }
@@ -106,11 +106,11 @@ TEST(PointerInput, StageHearsEveryRelease) {
   stage->addEventListener(MouseEvent::MOUSE_UP, [&](Event&) { ++stageUps; });
   a->addEventListener(MouseEvent::MOUSE_UP, [](Event& e) { e.stopPropagation(); });
   stage->pointerDown(50, 50);
-  stage->pointerUp(50, 50);      // on a, which keeps it to itself
+  stage->pointerUp(50, 50);  // on a, which keeps it to itself
   stage->pointerDown(50, 50);
-  stage->pointerUp(300, 300);    // over nothing
+  stage->pointerUp(300, 300);  // over nothing
   stage->pointerDown(50, 50);
-  stage->pointerUp(-40, 2000);   // outside the stage
+  stage->pointerUp(-40, 2000);  // outside the stage
   EXPECT_EQ(stageUps, 3);
 }
 
