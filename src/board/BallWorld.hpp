@@ -50,6 +50,10 @@ class BallWorld : public WorldObject {
   // The balls of the board, in child order.
   std::vector<std::shared_ptr<Ball>> balls() const;
   bool isWaitingForCombo() const { return waitingForCombo; }
+  // Frame time not yet stepped, and time since the last logic tick, seconds.
+  double unsteppedTime() const { return physicsTime; }
+  double sinceLogicTick() const { return logicTime; }
+  std::size_t pendingBelowLineChecks() const { return ballTimeouts.size(); }
 
   // The board temperature, -1 (cold) to 1 (warm); read at every logic tick.
   double temperature = 0;
