@@ -124,6 +124,8 @@ void Stage::advanceFrame() {
   for (auto& weak : clips)
     if (auto clip = weak.lock(); clip && clip->onStage()) clip->advanceFrame();
   broadcast(Event::ENTER_FRAME);
+  // Things move under a still pointer too: a layer fading in over a button takes it away.
+  if (pointerInside_) updateRollOver(hitTarget(pointer_.x, pointer_.y));
 }
 
 void Stage::broadcast(const char* type) {
