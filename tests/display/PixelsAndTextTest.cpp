@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/Sprite.hpp"
@@ -86,4 +88,12 @@ TEST(TextField, AutoSizeFollowsTheText) {
   TextField::setMeasurer(nullptr);
   EXPECT_EQ(t.boxWidth(), 44);
   EXPECT_EQ(t.boxHeight(), 16);
+}
+
+TEST(BitmapData, FillOfAHugeOrBrokenAreaStaysInside) {
+  BitmapData data(3, 3);
+  data.fillRect(Rect(-1e300, -5, 1e301, 2e300), 0xff0000ff);
+  EXPECT_EQ(data.getPixel32(2, 2), 0xff0000ffu);
+  data.fillRect(Rect(std::nan(""), 0, 1, 1), 0xffffffff);
+  EXPECT_EQ(data.getPixel32(0, 0), 0xff0000ffu);
 }

@@ -146,6 +146,16 @@ TEST(PointerInput, TransparentButStillThereTakesThePointerHiddenDoesNot) {
   EXPECT_EQ(stage->hitTarget(50, 50), below);
 }
 
+TEST(PointerInput, ObjectScaledToNothingCoversNothing) {
+  auto stage = Stage::create();
+  auto ball = box("ball", 0, 0, 40, 40);
+  stage->addChild(ball);
+  ball->setScale(0);
+  EXPECT_EQ(stage->hitTarget(0, 0), stage);
+  EXPECT_EQ(stage->hitTarget(300, 300), stage);
+  EXPECT_FALSE(ball->hitTestPoint(0, 0));
+}
+
 TEST(PointerInput, ContainerWithoutMouseChildrenIsTheTarget) {
   auto stage = Stage::create();
   auto button = std::make_shared<Sprite>();
