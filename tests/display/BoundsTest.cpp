@@ -58,13 +58,13 @@ TEST_P(ClipBounds, InParentCoordinates) {
   expectRect(own, -50.35 - s / 2, -10 - s / 2, 100.7 + s, 20 + s, 1e-4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Walls, ClipBounds,
-    ::testing::Values(BoundsCase{"plain", 1, 1, 0, 0, -0.35, 0, 100.7, 20},
-                      BoundsCase{"scaled twice", 2, 2, 0, 0, -50.7, -10, 201.4, 40},
-                      BoundsCase{"stroked 4 px", 1, 1, 0, 4, -2.35, -2, 104.7, 24},
-                      BoundsCase{"turned 90", 1, 1, 90, 0, 40, -40.35, 20, 100.7},
-                      BoundsCase{"squeezed and turned 180", 0.5, 3, 180, 0, 24.825, -20, 50.35, 60}));
+INSTANTIATE_TEST_SUITE_P(Walls, ClipBounds,
+                         ::testing::Values(BoundsCase{"plain", 1, 1, 0, 0, -0.35, 0, 100.7, 20},
+                                           BoundsCase{"scaled twice", 2, 2, 0, 0, -50.7, -10, 201.4, 40},
+                                           BoundsCase{"stroked 4 px", 1, 1, 0, 4, -2.35, -2, 104.7, 24},
+                                           BoundsCase{"turned 90", 1, 1, 90, 0, 40, -40.35, 20, 100.7},
+                                           BoundsCase{"squeezed and turned 180", 0.5, 3, 180, 0, 24.825, -20,
+                                                      50.35, 60}));
 
 TEST(Bounds, RotatedByFortyFiveDegrees) {
   auto s = std::make_shared<Shape>();

@@ -23,10 +23,14 @@ struct Tree {
 
 std::string phaseName(Event::Phase p) {
   switch (p) {
-    case Event::Phase::Capturing: return "capture";
-    case Event::Phase::AtTarget: return "target";
-    case Event::Phase::Bubbling: return "bubble";
-    default: return "none";
+    case Event::Phase::Capturing:
+      return "capture";
+    case Event::Phase::AtTarget:
+      return "target";
+    case Event::Phase::Bubbling:
+      return "bubble";
+    default:
+      return "none";
   }
 }
 

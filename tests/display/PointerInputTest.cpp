@@ -52,12 +52,12 @@ TEST(PointerInput, RollOverAndOutAsThePointerMovesBetweenNestedObjects) {
                   std::shared_ptr<DisplayObject>(other)})
     log.watch(o, {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
 
-  stage->pointerMove(10, 10);     // nothing
-  stage->pointerMove(110, 110);   // into the panel
-  stage->pointerMove(130, 130);   // into the button, still in the panel
-  stage->pointerMove(131, 131);   // no change
-  stage->pointerMove(250, 250);   // out of the button, still in the panel
-  stage->pointerMove(420, 120);   // to the other object
+  stage->pointerMove(10, 10);    // nothing
+  stage->pointerMove(110, 110);  // into the panel
+  stage->pointerMove(130, 130);  // into the button, still in the panel
+  stage->pointerMove(131, 131);  // no change
+  stage->pointerMove(250, 250);  // out of the button, still in the panel
+  stage->pointerMove(420, 120);  // to the other object
   EXPECT_EQ(log.lines, (std::vector<std::string>{"rollOver:panel", "rollOver:button", "rollOut:button",
                                                  "rollOut:panel", "rollOver:other"}));
 }
@@ -75,6 +75,22 @@ TEST(PointerInput, RollOverGoesOutermostFirstWhenEnteringNestedObjectsAtOnce) {
   stage->pointerMove(10, 10);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"rollOver:panel", "rollOver:button", "rollOut:button",
                                                  "rollOut:panel"}));
+}
+
+TEST(PointerInput, LayerAppearingUnderAStillPointerRollsTheButtonOut) {
+  auto stage = Stage::create();
+  auto button = box("button", 0, 0, 100, 100);
+  auto fader = box("fader", -1, -1, 586, 855);
+  stage->addChild(button);
+  stage->addChild(fader);
+  fader->setVisible(false);
+  PointerLog log;
+  log.watch(button, {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
+  stage->pointerMove(50, 50);
+  fader->setVisible(true);
+  fader->setAlpha(0);  // still transparent, yet it takes the pointer
+  stage->advanceFrame();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"rollOver:button", "rollOut:button"}));
 }
 
 TEST(PointerInput, ClickNeedsPressAndReleaseOnTheSameObject) {
@@ -106,11 +122,11 @@ TEST(PointerInput, StageHearsEveryRelease) {
   stage->addEventListener(MouseEvent::MOUSE_UP, [&](Event&) { ++stageUps; });
   a->addEventListener(MouseEvent::MOUSE_UP, [](Event& e) { e.stopPropagation(); });
   stage->pointerDown(50, 50);
-  stage->pointerUp(50, 50);      // on a, which keeps it to itself
+  stage->pointerUp(50, 50);  // on a, which keeps it to itself
   stage->pointerDown(50, 50);
-  stage->pointerUp(300, 300);    // over nothing
+  stage->pointerUp(300, 300);  // over nothing
   stage->pointerDown(50, 50);
-  stage->pointerUp(-40, 2000);   // outside the stage
+  stage->pointerUp(-40, 2000);  // outside the stage
   EXPECT_EQ(stageUps, 3);
 }
 
@@ -128,6 +144,16 @@ TEST(PointerInput, TransparentButStillThereTakesThePointerHiddenDoesNot) {
   cover->setVisible(true);
   cover->setMouseEnabled(false);
   EXPECT_EQ(stage->hitTarget(50, 50), below);
+}
+
+TEST(PointerInput, ObjectScaledToNothingCoversNothing) {
+  auto stage = Stage::create();
+  auto ball = box("ball", 0, 0, 40, 40);
+  stage->addChild(ball);
+  ball->setScale(0);
+  EXPECT_EQ(stage->hitTarget(0, 0), stage);
+  EXPECT_EQ(stage->hitTarget(300, 300), stage);
+  EXPECT_FALSE(ball->hitTestPoint(0, 0));
 }
 
 TEST(PointerInput, ContainerWithoutMouseChildrenIsTheTarget) {

@@ -168,8 +168,8 @@ std::vector<Path::Polyline> Path::flatten(double tolerance) const {
         // Enough pieces that the chord error stays below the tolerance.
         double dd = std::hypot(cur.x - 2 * s.c1.x + s.c2.x, cur.y - 2 * s.c1.y + s.c2.y);
         dd = std::max(dd, std::hypot(s.c1.x - 2 * s.c2.x + s.to.x, s.c1.y - 2 * s.c2.y + s.to.y));
-        int n = static_cast<int>(std::ceil(std::sqrt(0.75 * dd / std::max(tolerance, 1e-6))));
-        n = std::clamp(n, 1, 256);
+        double pieces = std::ceil(std::sqrt(0.75 * dd / std::max(tolerance, 1e-6)));
+        int n = std::isfinite(pieces) ? static_cast<int>(std::clamp(pieces, 1.0, 256.0)) : 1;
         for (int i = 1; i <= n; ++i)
           out.back().points.push_back(cubicAt(cur, s.c1, s.c2, s.to, double(i) / n));
         cur = s.to;
@@ -186,10 +186,56 @@ std::vector<Path::Polyline> Path::flatten(double tolerance) const {
   return out;
 }
 
+std::vector<Point> Path::extremePoints(const Matrix& m) const {
+  std::vector<Point> out;
+  Point cur;
+  // Roots in (0, 1) of the derivative of one coordinate of a cubic with these four values.
+  auto turningPoints = [](double p0, double p1, double p2, double p3, std::vector<double>& ts) {
+    double a = -p0 + 3 * p1 - 3 * p2 + p3;
+    double b = 2 * (p0 - 2 * p1 + p2);
+    double c = p1 - p0;
+    auto keep = [&](double t) {
+      if (t > 0 && t < 1) ts.push_back(t);
+    };
+    if (std::fabs(a) < 1e-12) {
+      if (std::fabs(b) > 1e-12) keep(-c / b);
+      return;
+    }
+    double disc = b * b - 4 * a * c;
+    if (disc < 0) return;
+    double sq = std::sqrt(disc);
+    keep((-b + sq) / (2 * a));
+    keep((-b - sq) / (2 * a));
+  };
+  for (const auto& s : segments_) {
+    switch (s.kind) {
+      case PathSegment::Kind::Move:
+      case PathSegment::Kind::Line:
+        out.push_back(s.to);
+        cur = s.to;
+        break;
+      case PathSegment::Kind::Cubic: {
+        Point q0 = m.transformPoint(cur), q1 = m.transformPoint(s.c1), q2 = m.transformPoint(s.c2),
+              q3 = m.transformPoint(s.to);
+        std::vector<double> ts;
+        turningPoints(q0.x, q1.x, q2.x, q3.x, ts);
+        turningPoints(q0.y, q1.y, q2.y, q3.y, ts);
+        for (double t : ts) out.push_back(cubicAt(cur, s.c1, s.c2, s.to, t));
+        out.push_back(s.to);
+        cur = s.to;
+        break;
+      }
+      case PathSegment::Kind::Close:
+        cur = s.to;
+        break;
+    }
+  }
+  return out;
+}
+
 Rect Path::bounds(const Matrix& m) const {
   BoundsBuilder bb;
-  for (const auto& line : flatten(0.01))
-    for (const auto& p : line.points) bb.add(m.transformPoint(p));
+  for (const auto& p : extremePoints(m)) bb.add(m.transformPoint(p));
   return bb.rect();
 }
 

@@ -46,8 +46,11 @@ class Path {
   };
   std::vector<Polyline> flatten(double tolerance = 0.1) const;
 
-  // Bounds of the geometry alone (no stroke), through `m`.
+  // Bounds of the geometry alone (no stroke), through `m`; exact for curves.
   Rect bounds(const Matrix& m = Matrix()) const;
+  // The points (in path coordinates) that decide the bounds through `m`: every segment end and
+  // the points where a curve turns back in x or y after the transform.
+  std::vector<Point> extremePoints(const Matrix& m = Matrix()) const;
 
  private:
   void ensureStarted();

@@ -31,11 +31,12 @@ std::optional<Rect> ShapeItem::bounds(const Matrix& outer) const {
   Matrix m = outer * transform;
   BoundsBuilder bb;
   auto lines = path.flatten(0.01);
+  auto extremes = path.extremePoints(m);
   if (fill)
-    for (const auto& line : lines)
-      for (const auto& p : line.points) bb.add(m.transformPoint(p));
+    for (const auto& p : extremes) bb.add(m.transformPoint(p));
   if (stroke && stroke->width > 0) {
     double r = stroke->width / 2;
+    for (const auto& p : extremes) addDisc(bb, m, p, r);
     for (const auto& line : lines) {
       const auto& pts = line.points;
       std::size_t n = pts.size();

@@ -1,11 +1,11 @@
 #include "platform/library/ClipFileReader.hpp"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <pugixml.hpp>
 
 #include "platform/display/Shape.hpp"
 #include "platform/display/TextField.hpp"
@@ -23,9 +23,9 @@ bool isDrawingElement(std::string_view n) {
 bool isGradientElement(std::string_view n) { return n == "linearGradient" || n == "radialGradient"; }
 
 bool isStyleProperty(std::string_view n) {
-  static const char* const NAMES[] = {"fill",         "fill-opacity",    "fill-rule",        "stroke",
-                                      "stroke-width", "stroke-opacity",  "stroke-linecap",   "stroke-linejoin",
-                                      "stroke-miterlimit", "opacity"};
+  static const char* const NAMES[] = {
+      "fill",           "fill-opacity",    "fill-rule",         "stroke", "stroke-width", "stroke-opacity",
+      "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "opacity"};
   return std::any_of(std::begin(NAMES), std::end(NAMES), [&](const char* s) { return n == s; });
 }
 
@@ -55,6 +55,7 @@ struct Style {
 }  // namespace
 
 struct ClipFileReader::Document {
+  static constexpr int MAX_GROUP_DEPTH = 64;
   ClipFileReader& reader;
   const Source& source;
   pugi::xml_document xml;
@@ -83,7 +84,8 @@ struct ClipFileReader::Document {
     auto result = xml.load_buffer(source.text.data(), source.text.size(),
                                   pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!result) {
-      reader.errors_.push_back({source.file, lineOf(result.offset), "", std::string("XML: ") + result.description()});
+      reader.errors_.push_back(
+          {source.file, lineOf(result.offset), "", std::string("XML: ") + result.description()});
       return false;
     }
     auto root = xml.document_element();
@@ -125,7 +127,7 @@ struct ClipFileReader::Document {
       return 0;
     }
     auto v = svg::parseNumber(a.value());
-    if (!v || *v < 1 || *v != static_cast<int>(*v)) {
+    if (!v || *v < 1 || *v > 1000000 || *v != std::floor(*v)) {
       error(node, std::string("expected a frame number from 1 in ") + attr + "=\"" + a.value() + "\"");
       return 0;
     }
@@ -163,11 +165,11 @@ struct ClipFileReader::Document {
   void readGradient(const pugi::xml_node& node) {
     bool radial = std::strcmp(node.name(), "radialGradient") == 0;
     if (radial)
-      checkAttributes(node, {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform", "spreadMethod", "href",
-                             "xlink:href"});
+      checkAttributes(node, {"cx", "cy", "r", "fx", "fy", "gradientUnits", "gradientTransform",
+                             "spreadMethod", "href", "xlink:href"});
     else
-      checkAttributes(node,
-                      {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod", "href", "xlink:href"});
+      checkAttributes(node, {"x1", "y1", "x2", "y2", "gradientUnits", "gradientTransform", "spreadMethod",
+                             "href", "xlink:href"});
     std::string id = node.attribute("id").value();
     if (id.empty()) {
       error(node, "a gradient needs an id");
@@ -225,7 +227,8 @@ struct ClipFileReader::Document {
       }
       readStop(stop, *g);
     }
-    std::string href = node.attribute("href") ? node.attribute("href").value() : node.attribute("xlink:href").value();
+    std::string href =
+        node.attribute("href") ? node.attribute("href").value() : node.attribute("xlink:href").value();
     if (!href.empty()) {
       if (href[0] != '#') error(node, "a gradient's href must be #id");
       pendingHrefs.push_back({{g, href.substr(1)}, node});
@@ -304,8 +307,9 @@ struct ClipFileReader::Document {
   }
 
   // --- drawings ---
-  bool paint(const pugi::xml_node& node, const std::string& value, bool& none, std::optional<std::uint32_t>* color,
-             std::uint32_t* plainColor, std::shared_ptr<const Gradient>& gradient) {
+  bool paint(const pugi::xml_node& node, const std::string& value, bool& none,
+             std::optional<std::uint32_t>* color, std::uint32_t* plainColor,
+             std::shared_ptr<const Gradient>& gradient) {
     if (value == "none" || value == "transparent") {
       none = true;
       return true;
@@ -449,8 +453,13 @@ struct ClipFileReader::Document {
   }
 
   // One drawing element (and a g's children) into items.
-  void readDrawing(const pugi::xml_node& node, const Style& inherited, const Matrix& outer, Graphics::Items& items) {
+  void readDrawing(const pugi::xml_node& node, const Style& inherited, const Matrix& outer,
+                   Graphics::Items& items, int depth = 0) {
     std::string_view n = node.name();
+    if (depth > MAX_GROUP_DEPTH) {
+      error(node, "groups nested deeper than " + std::to_string(MAX_GROUP_DEPTH));
+      return;
+    }
     Style s = applyStyle(node, inherited);
     Matrix m = elementTransform(node, outer);
     Path path;
@@ -460,7 +469,7 @@ struct ClipFileReader::Document {
         if (child.type() != pugi::node_element) continue;
         std::string_view cn = child.name();
         if (isDrawingElement(cn))
-          readDrawing(child, s, m, items);
+          readDrawing(child, s, m, items, depth + 1);
         else if (cn == "defs")
           continue;
         else if (cn == "place" || cn == "text")
@@ -527,8 +536,8 @@ struct ClipFileReader::Document {
   };
 
   TimelineObject readPlace(const pugi::xml_node& node, const std::string& owner) {
-    checkAttributes(node, {"class", "name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha", "visible",
-                           "tint", "tintAmount", "blend", "mouse", "frame", "stopped"});
+    checkAttributes(node, {"class", "name", "x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha",
+                           "visible", "tint", "tintAmount", "blend", "mouse", "frame", "stopped"});
     TimelineObject o;
     o.kind = TimelineObject::Kind::Clip;
     o.className = node.attribute("class").value();
@@ -573,8 +582,8 @@ struct ClipFileReader::Document {
   }
 
   TimelineObject readText(const pugi::xml_node& node) {
-    checkAttributes(node, {"name", "x", "y", "width", "height", "size", "bold", "italic", "color", "align", "font",
-                           "alpha", "rotation", "leading", "multiline", "wrap"});
+    checkAttributes(node, {"name", "x", "y", "width", "height", "size", "bold", "italic", "color", "align",
+                           "font", "alpha", "rotation", "leading", "multiline", "wrap"});
     TimelineObject o;
     o.kind = TimelineObject::Kind::Text;
     o.name = node.attribute("name").value();
@@ -621,8 +630,8 @@ struct ClipFileReader::Document {
   }
 
   // The children of a key (or of a one-frame clip, or a button state) into objects.
-  void readContent(const pugi::xml_node& parent, std::vector<TimelineObject>& objects, const std::string& owner,
-                   std::initializer_list<const char*> skip) {
+  void readContent(const pugi::xml_node& parent, std::vector<TimelineObject>& objects,
+                   const std::string& owner, std::initializer_list<const char*> skip) {
     std::shared_ptr<Graphics::Items> drawing;
     auto flush = [&]() {
       if (!drawing) return;
@@ -631,7 +640,9 @@ struct ClipFileReader::Document {
         o.kind = TimelineObject::Kind::Drawing;
         o.drawingId = drawing.get();
         std::shared_ptr<const Graphics::Items> items = drawing;
-        o.create = [items]() -> std::shared_ptr<DisplayObject> { return std::make_shared<Shape>(Graphics(items)); };
+        o.create = [items]() -> std::shared_ptr<DisplayObject> {
+          return std::make_shared<Shape>(Graphics(items));
+        };
         objects.push_back(std::move(o));
       }
       drawing.reset();

@@ -10,18 +10,19 @@
 namespace rt {
 
 class ClipFileReader {
-public:
+ public:
   struct Source {
     std::string file;  // name used in messages
     std::string text;
   };
 
-  ClipFileReader(ClipLibrary::Impl& library, std::vector<LoadError>& errors) : lib_(library), errors_(errors) {}
+  ClipFileReader(ClipLibrary::Impl& library, std::vector<LoadError>& errors)
+      : lib_(library), errors_(errors) {}
 
   // Reads all documents; every fault found is added to the errors.
   void read(const std::vector<Source>& sources);
 
-private:
+ private:
   struct Document;
   ClipLibrary::Impl& lib_;
   std::vector<LoadError>& errors_;

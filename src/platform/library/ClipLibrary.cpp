@@ -60,7 +60,8 @@ void ClipLibrary::Impl::checkPlaces(std::vector<LoadError>& errors) const {
       for (const PlaceRef* p : it->second) {
         int s = state.count(p->className) ? state[p->className] : 0;
         if (s == 1)
-          errors.push_back({p->file, p->line, "place", "class \"" + p->className + "\" ends up placing itself"});
+          errors.push_back(
+              {p->file, p->line, "place", "class \"" + p->className + "\" ends up placing itself"});
         else if (s == 0)
           visit(p->className);
       }
@@ -75,8 +76,11 @@ ClipLibrary::ClipLibrary() : impl_(std::make_shared<Impl>()) {}
 ClipLibrary::~ClipLibrary() = default;
 
 std::string ClipLibrary::LoadResult::message() const {
+  // One broken generator can make thousands of faults; the first ones tell the story.
+  constexpr std::size_t SHOWN = 40;
   std::string s;
-  for (const auto& e : errors) s += e.text() + "\n";
+  for (std::size_t i = 0; i < errors.size() && i < SHOWN; ++i) s += errors[i].text() + "\n";
+  if (errors.size() > SHOWN) s += "... and " + std::to_string(errors.size() - SHOWN) + " more\n";
   return s;
 }
 
@@ -84,11 +88,14 @@ void ClipLibrary::registerClass(const std::string& codeClass, ClipFactory factor
   impl_->factories[codeClass] = std::move(factory);
 }
 
-bool ClipLibrary::hasCodeClass(std::string_view codeClass) const { return impl_->factories.count(codeClass) > 0; }
+bool ClipLibrary::hasCodeClass(std::string_view codeClass) const {
+  return impl_->factories.count(codeClass) > 0;
+}
 
 namespace {
 
-ClipLibrary::LoadResult readSources(ClipLibrary::Impl& impl, const std::vector<ClipFileReader::Source>& sources,
+ClipLibrary::LoadResult readSources(ClipLibrary::Impl& impl,
+                                    const std::vector<ClipFileReader::Source>& sources,
                                     std::vector<LoadError> errors) {
   ClipFileReader reader(impl, errors);
   reader.read(sources);

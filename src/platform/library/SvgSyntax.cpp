@@ -15,7 +15,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Reads numbers and separators off the front of a text.
 class Scanner {
-public:
+ public:
   explicit Scanner(std::string_view s) : s_(s) {}
 
   void skipSpace() {
@@ -74,7 +74,7 @@ public:
   std::string_view rest() const { return s_.substr(pos_); }
   std::size_t position() const { return pos_; }
 
-private:
+ private:
   std::string_view s_;
   std::size_t pos_ = 0;
 };
@@ -121,7 +121,7 @@ std::optional<std::vector<double>> parseNumberList(std::string_view text) {
 bool parsePathData(std::string_view d, Path& path, std::string& error) {
   Scanner sc(d);
   char command = 0;
-  Point lastControl;      // for S/s and T/t reflections
+  Point lastControl;  // for S/s and T/t reflections
   char lastCommand = 0;
   bool any = false;
   auto fail = [&](const std::string& what) {
@@ -230,7 +230,8 @@ bool parsePathData(std::string_view d, Path& path, std::string& error) {
         sc.skipSeparator();
         auto sweep = sc.flag();
         Point p;
-        if (!rx || !ry || !rot || !large || !sweep || !pair(p)) return fail("arc needs rx ry rotation flags x y");
+        if (!rx || !ry || !rot || !large || !sweep || !pair(p))
+          return fail("arc needs rx ry rotation flags x y");
         path.arcTo(*rx, *ry, *rot, *large, *sweep, p.x, p.y);
         break;
       }
@@ -307,11 +308,12 @@ std::optional<std::uint32_t> parseColor(std::string_view text) {
     std::size_t start = 0;
     for (int i = 0; i < 3; ++i) {
       std::size_t comma = inner.find(',', start);
-      auto item = trim(inner.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+      auto item =
+          trim(inner.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
       bool percent = !item.empty() && item.back() == '%';
       auto v = parseNumber(percent ? item.substr(0, item.size() - 1) : item);
       if (!v) return std::nullopt;
-      double ch = percent ? *v * 2.55 : *v;
+      double ch = percent ? *v * 255.0 / 100.0 : *v;
       parts.push_back(std::clamp(std::round(ch), 0.0, 255.0));
       if (comma == std::string_view::npos && i < 2) return std::nullopt;
       start = comma + 1;
@@ -321,12 +323,12 @@ std::optional<std::uint32_t> parseColor(std::string_view text) {
            static_cast<std::uint32_t>(parts[2]);
   }
   static const std::pair<const char*, std::uint32_t> NAMES[] = {
-      {"black", 0x000000}, {"white", 0xffffff},  {"red", 0xff0000},    {"lime", 0x00ff00},
-      {"green", 0x008000}, {"blue", 0x0000ff},   {"yellow", 0xffff00}, {"cyan", 0x00ffff},
+      {"black", 0x000000}, {"white", 0xffffff},   {"red", 0xff0000},     {"lime", 0x00ff00},
+      {"green", 0x008000}, {"blue", 0x0000ff},    {"yellow", 0xffff00},  {"cyan", 0x00ffff},
       {"aqua", 0x00ffff},  {"magenta", 0xff00ff}, {"fuchsia", 0xff00ff}, {"gray", 0x808080},
-      {"grey", 0x808080},  {"silver", 0xc0c0c0}, {"maroon", 0x800000}, {"olive", 0x808000},
-      {"navy", 0x000080},  {"purple", 0x800080}, {"teal", 0x008080},   {"orange", 0xffa500},
-      {"pink", 0xffc0cb},  {"brown", 0xa52a2a},  {"gold", 0xffd700},   {"skyblue", 0x87ceeb},
+      {"grey", 0x808080},  {"silver", 0xc0c0c0},  {"maroon", 0x800000},  {"olive", 0x808000},
+      {"navy", 0x000080},  {"purple", 0x800080},  {"teal", 0x008080},    {"orange", 0xffa500},
+      {"pink", 0xffc0cb},  {"brown", 0xa52a2a},   {"gold", 0xffd700},    {"skyblue", 0x87ceeb},
   };
   for (const auto& [n, v] : NAMES)
     if (text == n) return v;
