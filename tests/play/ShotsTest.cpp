@@ -34,9 +34,11 @@ class Shots : public playtest::GameTest {
     for (const auto& child : game->children()) n += std::dynamic_pointer_cast<BoosterPopup>(child) != nullptr;
     return n;
   }
-  // A press and release on a booster button, then the sound check before the clock moves.
+  // A press and release on a booster button on freshly loaded sounds, so that what sounds
+  // afterwards came from this press.
   void press(const std::shared_ptr<RadioToggleButton>& b) {
-    rt::SoundRegistry::shared().stop("btn_down");
+    rt::SoundRegistry::shared().removeAll();
+    Sounds::load("game");
     clickOn(b);
   }
   std::string balls() const {

@@ -1,6 +1,9 @@
 #include "StartModes.hpp"
 
 #include "platform/host/HeadlessHost.hpp"
+#ifdef FROSTPOP_HARNESS_GAME
+#include "LevelRunner.hpp"
+#endif
 
 namespace rt {
 
@@ -22,7 +25,13 @@ void registerStartModes(StartModes& modes) {
                        host.stage()->addChild(clip);
                        return true;
                      }});
-  // Game starts (a level, a screen) are added here once the game's screens exist.
+#ifdef FROSTPOP_HARNESS_GAME
+  modes.add("level", {"NAME", "the play screen of a level of the shipped levels document (l1 .. l40, b1 ..)",
+                      [](HeadlessHost& host, const std::string& level, std::string& error) {
+                        return LevelRunner::start(host, level, error);
+                      }});
+#endif
+  // Further game starts (the screens) are added here once they exist.
 }
 
 }  // namespace rt

@@ -48,6 +48,8 @@ struct TimelineObject {
   bool sameInstanceAs(const TimelineObject& other) const {
     if (kind != other.kind) return false;
     if (kind == Kind::Drawing) return drawingId == other.drawingId;
+    // Static wording differs from keyframe to keyframe: an unnamed text is its keyframe's own.
+    if (kind == Kind::Text && name.empty()) return this == &other;
     return className == other.className && name == other.name;
   }
 };
