@@ -1,0 +1,23 @@
+#pragma once
+// A vector drawing with no children; it takes no pointer events of its own (its parent does).
+#include "platform/display/DisplayObject.hpp"
+#include "platform/display/Graphics.hpp"
+
+namespace rt {
+
+class Shape : public DisplayObject {
+ public:
+  Shape() = default;
+  explicit Shape(Graphics graphics) : graphics_(std::move(graphics)) {}
+
+  Graphics& graphics() { return graphics_; }
+  const Graphics& graphics() const { return graphics_; }
+
+  std::optional<Rect> contentBounds(const Matrix& m) const override { return graphics_.bounds(m); }
+  bool hitTestLocal(const Point& local) const override { return graphics_.hitTest(local); }
+
+ private:
+  Graphics graphics_;
+};
+
+}  // namespace rt
