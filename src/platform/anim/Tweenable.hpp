@@ -7,7 +7,7 @@
 namespace rt {
 
 class Tweenable {
-public:
+ public:
   virtual ~Tweenable() = default;
 
   // Reads a property by name ("x", "y", "alpha", "scaleX", "frame", "volume" ...);
