@@ -48,6 +48,15 @@ TEST_F(TweensFixture, ToMovesAlongTheEaseAndCompletesOnce) {
   EXPECT_EQ(tweens.count(), 0u);
 }
 
+TEST_F(TweensFixture, WholeNumberTargetsNeedNoCasts) {
+  auto clip = make({{"frame", 1}});
+  const std::uint32_t lastFrame = 24;
+  const int half = 12;
+  tweens.fromTo(clip, 1, {{"frame", half}}, {{"frame", lastFrame}});
+  run(1000);
+  EXPECT_EQ((*clip)["frame"], 24);
+}
+
 TEST_F(TweensFixture, DefaultEaseIsQuadraticOut) {
   auto obj = make({{"alpha", 0}});
   tweens.to(obj, 1, {{"alpha", 1}});
@@ -176,6 +185,23 @@ TEST_F(TweensFixture, NewTweenOfAPropertyReplacesTheRunningOne) {
   tweens.to(road, 1, {{"y", 0}});
   tweens.to(road, 1, {{"y", 0}}, TweenOptions().overwrite(false));
   EXPECT_EQ(tweens.tweensOf(road.get()).size(), 2u);
+}
+
+TEST_F(TweensFixture, DelayedTweenOfThePropertyWaitsForItsTurn) {
+  // The head turns back to the centre frame, then on to a label: two tweens of "frame" made
+  // together, the second delayed by the first one's length.
+  auto head = make({{"frame", 20}});
+  head->labels = {{"turn_end", 40}};
+  tweens.to(head, 0.2, {{"frame", 10}}, TweenOptions().ease(Ease::linear()));
+  tweens.to(head, 0.3, {TweenProp::frameLabel("turn_end")}, TweenOptions().delay(0.2).ease(Ease::linear()));
+  run(100);
+  EXPECT_EQ((*head)["frame"], 15) << "the first tween runs on";
+  run(100);
+  EXPECT_EQ((*head)["frame"], 10);
+  run(150);
+  EXPECT_EQ((*head)["frame"], 25) << "the second starts where the first ended";
+  run(200);
+  EXPECT_EQ((*head)["frame"], 40);
 }
 
 TEST_F(TweensFixture, AutoAlphaHidesAtZeroAndShowsAboveIt) {

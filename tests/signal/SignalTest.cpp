@@ -1,8 +1,8 @@
-#include "platform/signal/Signal.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/signal/Signal.hpp"
 
 namespace {
 
@@ -68,6 +68,39 @@ TEST(Signal, AddOnceRunsOnceEvenWhenDispatchedFromItself) {
   s.dispatch();
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(s.numListeners(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A board object whose handler destroys it while its own signal is dispatching.
+struct SignalOwner {
+  rt::Signal<> gone;
+};
+
+TEST(Signal, ListenerMayDestroyTheSignalsOwnerDuringDispatch) {
+  auto owner = std::make_unique<SignalOwner>();
+  int later = 0;
+  owner->gone.addOnce([&] { ++later; });
+  owner->gone.addOnce([&] { owner.reset(); });  // newest: runs first
+  owner->gone.dispatch();
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(later, 1) << "the rest of the snapshot still runs";
+}
+
+TEST(Signal, OnceListenerCanBeAddedAgainAfterItRan) {
+  rt::Signal<int> s;
+  struct L {
+    int n = 0;
+    void on(int) { ++n; }
+  } l;
+  s.addOnce(&l, &L::on);
+  s.dispatch(1);
+  EXPECT_EQ(s.numListeners(), 0u);
+  s.addOnce(&l, &L::on);
+  s.dispatch(2);
+  EXPECT_EQ(l.n, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/anim/Ease.hpp"
@@ -20,7 +21,8 @@ class Tweens;
 // numbers (the target stops its clip and shows the frame). frameLabel() stands for "frame" at
 // the frame of a label (Tweenable::frameOfLabel).
 struct TweenProp {
-  TweenProp(std::string name, double value) : name(std::move(name)), value(value) {}
+  template <typename Number, std::enable_if_t<std::is_arithmetic_v<Number>, int> = 0>
+  TweenProp(std::string name, Number value) : name(std::move(name)), value(static_cast<double>(value)) {}
   static TweenProp frameLabel(std::string label) {
     TweenProp p("frame", 0);
     p.label = std::move(label);
@@ -53,7 +55,8 @@ struct TweenOptions {
     rounded = on;
     return *this;
   }
-  // By default a new tween takes its properties over from the running tweens of its target.
+  // By default a tween, when it starts, takes its properties over from the tweens of its
+  // target that are running then (they stop moving them; one left with none is killed).
   TweenOptions& overwrite(bool on) {
     overwrites = on;
     return *this;
@@ -110,6 +113,7 @@ class Tween {
   int repeat_ = 0;
   Ease ease_ = Ease::quadOut();
   bool round_ = false;
+  bool overwrite_ = true;
   std::function<void()> onUpdate_;
   std::function<void()> onComplete_;
   CallbackOwner owner_;

@@ -85,6 +85,7 @@ Tweens::TweenPtr Tweens::make(const std::shared_ptr<Tweenable>& target, double s
   t->onUpdate_ = std::move(options.update);
   t->onComplete_ = std::move(options.complete);
   t->owner_ = std::move(options.ownedBy);
+  t->overwrite_ = options.overwrites;
   return t;
 }
 
@@ -115,7 +116,9 @@ TweenHandle Tweens::add(TweenPtr tween) {
 
 void Tweens::overwrite(const Tween& tween) {
   for (auto& other : tweens_) {
-    if (!other->alive_ || other->targetKey_ != tween.targetKey_ || other.get() == &tween) continue;
+    // Only tweens already running give way; a later one waiting for its delay keeps its turn.
+    if (!other->alive_ || !other->started_ || other->targetKey_ != tween.targetKey_ || other.get() == &tween)
+      continue;
     auto& tracks = other->tracks_;
     std::erase_if(tracks, [&](const Tween::Track& old) {
       return std::any_of(tween.tracks_.begin(), tween.tracks_.end(),
@@ -128,17 +131,14 @@ void Tweens::overwrite(const Tween& tween) {
 TweenHandle Tweens::to(const std::shared_ptr<Tweenable>& target, double seconds, TweenProps to,
                        TweenOptions options) {
   if (!target) return {};
-  const bool doOverwrite = options.overwrites;
   auto t = make(target, seconds, options);
   t->tracks_ = resolve(*target, to);
-  if (doOverwrite) overwrite(*t);
   return add(std::move(t));
 }
 
 TweenHandle Tweens::from(const std::shared_ptr<Tweenable>& target, double seconds, TweenProps from,
                          TweenOptions options) {
   if (!target) return {};
-  const bool doOverwrite = options.overwrites;
   auto t = make(target, seconds, options);
   std::vector<Tween::Track> tracks;
   for (Tween::Track& track : resolve(*target, from)) {
@@ -150,7 +150,6 @@ TweenHandle Tweens::from(const std::shared_ptr<Tweenable>& target, double second
     tracks.push_back(std::move(track));
   }
   t->tracks_ = std::move(tracks);
-  if (doOverwrite) overwrite(*t);
   render(*t, *target, 0);
   return add(std::move(t));
 }
@@ -158,7 +157,6 @@ TweenHandle Tweens::from(const std::shared_ptr<Tweenable>& target, double second
 TweenHandle Tweens::fromTo(const std::shared_ptr<Tweenable>& target, double seconds, TweenProps from,
                            TweenProps to, TweenOptions options) {
   if (!target) return {};
-  const bool doOverwrite = options.overwrites;
   auto t = make(target, seconds, options);
   auto starts = resolve(*target, from);
   auto ends = resolve(*target, to);
@@ -171,7 +169,6 @@ TweenHandle Tweens::fromTo(const std::shared_ptr<Tweenable>& target, double seco
     }
     t->tracks_.push_back(std::move(end));
   }
-  if (doOverwrite) overwrite(*t);
   render(*t, *target, 0);
   return add(std::move(t));
 }
@@ -184,6 +181,7 @@ TweenHandle Tweens::delayedCall(double seconds, std::function<void()> fn, Callba
 
 void Tweens::start(Tween& tween, Tweenable& target) {
   tween.started_ = true;
+  if (tween.overwrite_) overwrite(tween);
   std::erase_if(tween.tracks_, [&](Tween::Track& track) {
     if (track.fromKnown) return false;
     auto now = readProp(target, track.name);

@@ -47,6 +47,7 @@ class Tweens {
   void killAll();
 
   bool isTweening(const Tweenable* target) const;
+  bool isTweening(const std::shared_ptr<Tweenable>& target) const { return isTweening(target.get()); }
   std::vector<TweenHandle> tweensOf(const Tweenable* target) const;
   std::size_t count() const;
 

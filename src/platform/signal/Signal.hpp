@@ -2,6 +2,7 @@
 // Typed multicast callbacks between game objects: add, add-once, remove, remove-all, dispatch.
 // The newest listener runs first; a dispatch runs over the listener list as it stood when the
 // dispatch began; adding the same listener twice has no effect.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -24,7 +25,7 @@ struct SlotKey {
 
 template <typename... Args>
 class Signal {
-public:
+ public:
   using Callback = std::function<void(Args...)>;
 
   // Registers a free callback; the returned token removes it.
@@ -60,23 +61,25 @@ public:
     slots_.clear();
   }
 
-  std::size_t numListeners() const { return slots_.size(); }
+  std::size_t numListeners() const {
+    return static_cast<std::size_t>(
+        std::count_if(slots_.begin(), slots_.end(), [](const std::shared_ptr<Slot>& s) { return s->alive; }));
+  }
 
   void dispatch(Args... args) {
     // Snapshot: listeners added or removed during the dispatch do not change who runs now,
-    // except that a removed listener that has not yet run is skipped.
+    // except that a removed listener that has not yet run is skipped. Once a callback has run,
+    // the loop touches only the snapshot, so a listener may destroy the signal's owner.
+    compact();
     std::vector<std::shared_ptr<Slot>> snapshot(slots_.rbegin(), slots_.rend());
     for (auto& slot : snapshot) {
       if (!slot->alive) continue;
-      if (slot->once) {
-        slot->alive = false;
-        compact();
-      }
+      if (slot->once) slot->alive = false;  // dropped from the list at the next compaction
       slot->callback(args...);
     }
   }
 
-private:
+ private:
   struct Slot {
     SlotKey key;
     Callback callback;
@@ -102,6 +105,7 @@ private:
     return [obj, method](Args... args) { (obj->*method)(args...); };
   }
   std::uint64_t addSlot(const SlotKey& key, Callback callback, bool once) {
+    compact();
     for (auto& slot : slots_)
       if (slot->key == key) return key.token;
     auto slot = std::make_shared<Slot>();

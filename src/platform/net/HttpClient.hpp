@@ -1,0 +1,93 @@
+#pragma once
+// HTTP downloads of texts and pictures for the promotion board, through libcurl's multi
+// interface. Nothing runs in the background: poll() is called once per frame, advances the
+// transfers and delivers finished ones by callback on the main thread. Only http and https are
+// fetched (redirects to any other scheme are refused); every transfer has a connect and a total
+// timeout and a size cap; pictures are also capped in size before they are decoded.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/anim/Owner.hpp"
+#include "platform/net/Picture.hpp"
+
+namespace rt {
+
+using RequestId = std::uint64_t;
+
+struct HttpLimits {
+  long connectTimeoutMs = 5000;
+  long totalTimeoutMs = 15000;
+  std::size_t maxBytes = 4 * 1024 * 1024;
+  int maxPictureSide = 4096;
+  long maxRedirects = 5;
+};
+
+class HttpClient {
+ public:
+  using TextDone = std::function<void(const std::string& body)>;
+  using PictureDone = std::function<void(const Picture& picture)>;
+  // Why a download failed, for the log: "HTTP 404", "timeout", "too large", "refused" ...
+  using Failed = std::function<void(const std::string& reason)>;
+
+  explicit HttpClient(HttpLimits limits = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // The game's one client.
+  static HttpClient& shared();
+
+  // Starts a download. Exactly one of the callbacks runs, from a later poll(), unless the
+  // request is cancelled first or its owner (when given) has gone by then.
+  RequestId getText(const std::string& url, TextDone done, Failed failed = {}, CallbackOwner owner = {});
+  RequestId getPicture(const std::string& url, PictureDone done, Failed failed = {},
+                       CallbackOwner owner = {});
+  void cancel(RequestId id);
+  void cancelAll();
+  std::size_t activeCount() const { return requests_.size(); }
+  bool isPending(RequestId id) const { return requests_.count(id) > 0; }
+
+  // Advances the transfers and delivers the finished ones.
+  void poll();
+
+  // True for an absolute http:// or https:// address.
+  static bool isWebAddress(const std::string& url);
+
+  const HttpLimits& limits() const { return limits_; }
+
+ private:
+  struct Request;
+  RequestId start(const std::string& url, std::unique_ptr<Request> request);
+  void deliver(Request& request, int curlCode);
+
+  HttpLimits limits_;
+  void* multi_ = nullptr;
+  std::map<RequestId, std::unique_ptr<Request>> requests_;
+  RequestId nextId_ = 0;
+};
+
+// A download held by an object: cancelled when the object goes, so a late reply is dropped.
+class HttpRequest {
+ public:
+  HttpRequest() = default;
+  explicit HttpRequest(HttpClient& client) : client_(&client) {}
+  ~HttpRequest() { cancel(); }
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  void getText(const std::string& url, HttpClient::TextDone done, HttpClient::Failed failed = {});
+  void getPicture(const std::string& url, HttpClient::PictureDone done, HttpClient::Failed failed = {});
+  void cancel();
+  bool pending() const;
+
+ private:
+  HttpClient& client() const { return client_ ? *client_ : HttpClient::shared(); }
+  HttpClient* client_ = nullptr;
+  RequestId id_ = 0;
+};
+
+}  // namespace rt
