@@ -64,7 +64,7 @@ void BallWorld::load() {
     return;
   }
   _ballScale = first->scaleX();
-  if (particles) particles->setScale(_ballScale);
+  if (particles) particles->scale(_ballScale);
   _ballDiameter = first->width();
 
   for (int i = 0; i < _layout->numChildren(); ++i) {

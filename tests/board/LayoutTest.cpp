@@ -22,6 +22,9 @@ TEST_F(Layout, FirstBallSetsTheSizeOfEveryBall) {
     EXPECT_DOUBLE_EQ(b->view()->radius, 8);
     EXPECT_NEAR(b->radius(), 8.0 / 30, 1e-12);
   }
+  effects->hit(10, 10);
+  for (auto& p : effects->renderer()->emitters().at(0)->particles())
+    EXPECT_DOUBLE_EQ(p->scale, 0.5) << "the effects take the level's ball scale";
 }
 
 TEST_F(Layout, PiecesBecomeBodiesAndTheDrawingOrderIsKept) {
