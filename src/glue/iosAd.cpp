@@ -1,13 +1,8 @@
 #include "glue/iosAd.hpp"
 
-double iosAd::scaleYY = 1.0;
+#include "platform/device/DeviceInfo.hpp"
 
-namespace {
-iosAd::LanguageSource& languageSource() {
-  static iosAd::LanguageSource source = nullptr;
-  return source;
-}
-}  // namespace
+double iosAd::scaleYY = 1.0;
 
 double iosAd::computeScaleYY(double fullScreenWidth, double fullScreenHeight, double stageWidth,
                              double stageHeight) {
@@ -24,9 +19,4 @@ void iosAd::gameScale(double fullScreenWidth, double fullScreenHeight, double st
 
 std::string iosAd::languageFor(const std::string& code) { return code == "zh-CN" ? "cn" : "en"; }
 
-std::string iosAd::getLanguageModel() {
-  const LanguageSource source = languageSource();
-  return languageFor(source ? source() : std::string());
-}
-
-void iosAd::setLanguageSource(LanguageSource source) { languageSource() = source; }
+std::string iosAd::getLanguageModel() { return languageFor(rt::DeviceInfo::shared().language()); }
