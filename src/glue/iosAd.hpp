@@ -17,16 +17,6 @@ class iosAd {
 
   // "cn" for the code "zh-CN" exactly, "en" for every other code.
   static std::string languageFor(const std::string& code);
-  // The device's language, read afresh at each call.
+  // The device's language (the device facts' code), read afresh at each call.
   static std::string getLanguageModel();
-  // Where the language code comes from: the device facts unless another source is set.
-  using LanguageSource = std::string (*)();
-  static void setLanguageSource(LanguageSource source);
-
-  // Statistics hooks of a level's end, and the full-screen advertisement (1 shows one if ready).
-  static void finishLevel(const std::string& levelID = "");
-  static void failLevel(const std::string& levelID = "");
-  static void showADFullAd(int num = 1);
-  // Opens the game's own store page.
-  static void goCom();
 };
