@@ -31,8 +31,8 @@ class EventDispatcher {
 
   void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                         int priority = DEFAULT_PRIORITY);
-  template <typename T, typename E>
-  void addEventListener(const std::string& type, T* obj, void (T::*method)(E&), bool useCapture = false,
+  template <typename T, typename C, typename E>
+  void addEventListener(const std::string& type, T* obj, void (C::*method)(E&), bool useCapture = false,
                         int priority = DEFAULT_PRIORITY) {
     addEventListener(type, EventListener(obj, method), useCapture, priority);
   }
@@ -41,8 +41,8 @@ class EventDispatcher {
                                  bool useCapture = false, int priority = DEFAULT_PRIORITY);
 
   void removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
-  template <typename T, typename E>
-  void removeEventListener(const std::string& type, T* obj, void (T::*method)(E&), bool useCapture = false) {
+  template <typename T, typename C, typename E>
+  void removeEventListener(const std::string& type, T* obj, void (C::*method)(E&), bool useCapture = false) {
     removeEventListener(type, EventListener(obj, method), useCapture);
   }
   // Removes every listener of this object (object-and-member listeners of `obj`).
