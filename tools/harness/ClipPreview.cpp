@@ -14,6 +14,7 @@ namespace rt {
 namespace {
 
 constexpr double LABEL_HEIGHT = 20;
+constexpr double MAX_SHEET_SIDE = 8000;
 
 void showFrame(DisplayObject& o, int frame) {
   if (auto* clip = dynamic_cast<MovieClip*>(&o)) clip->gotoAndStop(frame);
@@ -124,10 +125,13 @@ bool ClipPreview::render(HeadlessHost& host, const PreviewOptions& options, std:
     sheet->addChild(caption);
   }
   int rows = (total + columns - 1) / columns;
-  RenderSurface out(static_cast<int>(columns * (cellW + 4) - 4),
-                    static_cast<int>(rows * (cellH + LABEL_HEIGHT + 4) - 4));
+  double sheetW = columns * (cellW + 4) - 4, sheetH = rows * (cellH + LABEL_HEIGHT + 4) - 4;
+  // A long animation makes a big sheet: it is shrunk to stay a picture viewers can open.
+  double shrink = std::min(1.0, MAX_SHEET_SIDE / std::max(sheetW, sheetH));
+  RenderSurface out(static_cast<int>(std::ceil(sheetW * shrink)),
+                    static_cast<int>(std::ceil(sheetH * shrink)));
   out.clear(0xffd8dde6);
-  host.runtime().renderer().draw(*sheet, out);
+  host.runtime().renderer().draw(*sheet, out, Matrix::scaling(shrink, shrink));
   host.stage()->removeChild(clip);
   if (!out.writePng(options.out)) {
     error = "cannot write " + options.out;
