@@ -55,6 +55,16 @@ std::shared_ptr<BitmapData> framePicture(HeadlessHost& host, DisplayObject& o, c
   return picture;
 }
 
+void paintFlat(DisplayObject& o, const std::string& name, std::uint32_t rgb) {
+  if (o.name() == name) {
+    ColorTransform ct = o.colorTransform();
+    ct.setColor(rgb);
+    o.setColorTransform(ct);
+  }
+  if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+    for (const auto& child : c->children()) paintFlat(*child, name, rgb);
+}
+
 std::string frameCaption(DisplayObject& o, int frame) {
   std::string caption = std::to_string(frame);
   if (auto* clip = dynamic_cast<MovieClip*>(&o)) {
@@ -74,11 +84,15 @@ bool ClipPreview::render(HeadlessHost& host, const PreviewOptions& options, std:
   }
   host.stage()->addChild(clip);
   int total = frameCount(*clip);
+  auto tint = [&] {
+    for (const auto& [name, rgb] : options.tints) paintFlat(*clip, name, rgb);
+  };
 
   if (!options.sheet) {
     int frame = std::clamp(options.frame, 1, total);
     Rect box = framesBounds(*clip, frame, frame, options.scale);
     showFrame(*clip, frame);
+    tint();
     auto picture = framePicture(host, *clip, options, box);
     host.stage()->removeChild(clip);
     if (!writePng(*picture, options.out)) {
@@ -96,6 +110,7 @@ bool ClipPreview::render(HeadlessHost& host, const PreviewOptions& options, std:
   std::vector<std::string> captions;
   for (int f = 1; f <= total; ++f) {
     showFrame(*clip, f);
+    tint();
     pictures.push_back(framePicture(host, *clip, options, box));
     captions.push_back(frameCaption(*clip, f));
     cellW = std::max(cellW, static_cast<double>(pictures.back()->width()));
