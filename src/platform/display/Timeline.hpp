@@ -48,7 +48,7 @@ struct TimelineObject {
   bool sameInstanceAs(const TimelineObject& other) const {
     if (kind != other.kind) return false;
     if (kind == Kind::Drawing) return drawingId == other.drawingId;
-    // Static wording differs from keyframe to keyframe: an unnamed text is its keyframe's own.
+    // A static (unnamed) text is the words of its own keyframe: the next keyframe's are new.
     if (kind == Kind::Text && name.empty()) return this == &other;
     return className == other.className && name == other.name;
   }
