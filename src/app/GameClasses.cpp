@@ -1,0 +1,5 @@
+#include "app/GameClasses.hpp"
+
+#include "frontend/FrontendClasses.hpp"
+
+void GameClasses::registerWith(rt::ClipLibrary& library) { FrontendClasses::registerWith(library); }
