@@ -160,8 +160,14 @@ TEST_F(HttpFixture, ReplyAfterTheOwnerHasGoneIsDropped) {
     EXPECT_TRUE(board.pending());
   }
   screen.reset();
-  Outcome last = fetchText(client, server.url("/board.xml"));  // polls long enough for all three
+  Outcome last = fetchText(client, server.url("/board.xml"));
   EXPECT_TRUE(last.text);
+  // The two dropped downloads may still be in flight when the last one ends: wait them out.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (client.activeCount() > 0 && std::chrono::steady_clock::now() < guard) {
+    client.poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(client.activeCount(), 0u);
 }

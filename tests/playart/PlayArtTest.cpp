@@ -163,7 +163,7 @@ TEST(PlayArt, SceneChildrenComeInTheOrderThePlayCodeNeeds) {
   EXPECT_EQ(children[index("cannon")].attribute("y").as_double(), 765.0);
 }
 
-TEST(PlayArt, NamedPartsTheCodeLooksUpExist) {
+TEST(PlayArt, NamedChildrenTheCodeLooksUpExist) {
   const std::vector<std::pair<std::string, std::string>> paths = {
       {"GameScene", "cannon/animation"},
       {"GameScene", "balls_text_mc/balls_txt"},

@@ -86,6 +86,16 @@ TEST_F(RegistryFixture, SoundThatRunsToItsEndStopsAndPlaysAgainFromItsStart) {
   EXPECT_NEAR(backend.position(onlyChannel()), 20, 1e-9);
 }
 
+TEST_F(RegistryFixture, EndedSoundIsNoticedWithoutAFrameUpdate) {
+  registry.add("tick", tick);
+  registry.play("tick");
+  clock.advance(250);  // no update() in between
+  EXPECT_FALSE(registry.isSounding("tick"));
+  registry.play("tick");
+  EXPECT_TRUE(registry.isSounding("tick"));
+  EXPECT_NEAR(backend.position(onlyChannel()), 0, 1e-9);
+}
+
 // What the game's switchboard does to stop the effects: every sounding key asked for at most
 // one repeat is stopped, looped music plays on.
 TEST_F(RegistryFixture, ListShowsSoundingAndRepeatsSoStoppingEffectsKeepsMusic) {

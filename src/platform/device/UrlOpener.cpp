@@ -51,6 +51,8 @@ bool SystemUrlOpener::open(const std::string& url) {
     const pid_t grandchild = ::fork();
     if (grandchild == 0) {
       ::execvp(argv[0], argv);
+      static const char failed[] = "url: cannot run the opener program\n";
+      [[maybe_unused]] const auto n = ::write(2, failed, sizeof failed - 1);
       ::_exit(127);
     }
     ::_exit(grandchild < 0 ? 1 : 0);

@@ -1,6 +1,7 @@
 #include "platform/library/ClipFileReader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -125,7 +126,7 @@ struct ClipFileReader::Document {
       return 0;
     }
     auto v = svg::parseNumber(a.value());
-    if (!v || *v < 1 || *v != static_cast<int>(*v)) {
+    if (!v || *v < 1 || *v > 1000000 || *v != std::floor(*v)) {
       error(node, std::string("expected a frame number from 1 in ") + attr + "=\"" + a.value() + "\"");
       return 0;
     }

@@ -44,7 +44,9 @@ bool SoundRegistry::add(const std::string& key, const std::string& path) {
 
 void SoundRegistry::play(const std::string& key, double volume, int repeats) {
   auto it = sounds_.find(key);
-  if (it != sounds_.end()) it->second->play(volume, repeats);
+  if (it == sounds_.end()) return;
+  it->second->poll();  // a sound that has ended since the last update may start again
+  it->second->play(volume, repeats);
 }
 
 void SoundRegistry::stop(const std::string& key) {
@@ -56,12 +58,17 @@ bool SoundRegistry::has(const std::string& key) const { return sounds_.count(key
 
 bool SoundRegistry::isSounding(const std::string& key) const {
   auto it = sounds_.find(key);
-  return it != sounds_.end() && it->second->sounding();
+  if (it == sounds_.end()) return false;
+  it->second->poll();
+  return it->second->sounding();
 }
 
 std::vector<SoundInfo> SoundRegistry::list() const {
   std::vector<SoundInfo> out;
-  for (const auto& [key, sound] : sounds_) out.push_back({key, sound->sounding(), sound->repeats()});
+  for (const auto& [key, sound] : sounds_) {
+    sound->poll();
+    out.push_back({key, sound->sounding(), sound->repeats()});
+  }
   return out;
 }
 

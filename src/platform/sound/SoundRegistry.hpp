@@ -52,7 +52,8 @@ class SoundRegistry {
   // Sounds still fading after removeAll().
   std::size_t fadingCount() const { return fading_.size(); }
 
-  // Notes the sounds that ran to their end; once per frame.
+  // Notes the sounds that ran to their end, and ends the fades of those that did; once per
+  // frame. (play, isSounding and list also look at the keys they answer for.)
   void update();
 
   void setMasterVolume(double volume);
