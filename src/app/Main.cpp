@@ -1,11 +1,14 @@
 #include "app/Main.hpp"
 
 #include <algorithm>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "board/BitmapCache.hpp"
 #include "core/GameEvent.hpp"
 #include "core/GlobalDispatcher.hpp"
+#include "core/LevelsError.hpp"
 #include "core/LevelsReader.hpp"
 #include "core/Sounds.hpp"
 #include "core/Stats.hpp"
@@ -17,22 +20,28 @@
 #include "frontend/MenuState.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/anim/Anim.hpp"
+#include "platform/device/AssetLocator.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/library/ClipLibrary.hpp"
 #include "platform/storage/Storage.hpp"
+#include "play/GameState.hpp"
 
-namespace {
-// Stands in for the play screen when no maker is given: hands the level straight back to the map.
-class NoPlayState : public State {
- public:
-  std::optional<StateResult> Update(double) override {
-    StateResult back;
-    back.back = true;
-    return back;
-  }
-};
-}  // namespace
+MainSetup MainSetup::standard(std::shared_ptr<rt::Stage> stage, const rt::ClipLibrary& library) {
+  MainSetup setup;
+  setup.stage = std::move(stage);
+  setup.library = &library;
+  const std::string relative = "levels/levels.xml";
+  auto path = rt::AssetLocator::find(relative);
+  std::ifstream in(path.value_or(relative), std::ios::binary);
+  if (!path || !in) throw LevelsError(relative, 0, "the levels document cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  setup.LevelsData = text.str();
+  setup.levelsFile = *path;
+  setup.storage = std::make_shared<rt::Storage>(rt::Storage::defaultDirectory());
+  return setup;
+}
 
 std::shared_ptr<Main> Main::create(MainSetup setup) {
   std::shared_ptr<Main> main(new Main(std::move(setup)));
@@ -45,7 +54,8 @@ Main::Main(MainSetup setup) : setup_(std::move(setup)) {}
 
 Main::~Main() {
   if (listeningBus_)
-    GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this, &Main::onFlushTipsNum);
+    GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this,
+                                                       &Main::onFlushTipsNum);
 }
 
 void Main::startUp() {
@@ -107,7 +117,9 @@ void Main::onResult(const std::shared_ptr<State>& current, const StateResult& re
   facts.levelNext = stats->levelNext();
   facts.totalLevels = stats->totalLevels();
   facts.wonLevel = stats->wonLevel;
-  const FlowStep step = ScreenFlow::next(current ? kind_ : ScreenKind::None, result, facts);
+  FlowStep step = ScreenFlow::next(current ? kind_ : ScreenKind::None, result, facts);
+  if (!current && setup_.firstScreen != ScreenKind::Menu)
+    step = FlowStep{setup_.firstScreen, setup_.firstLevel, false};
   auto next = build(step);
   if (onBuilt) onBuilt(step.next, next);
   if (current && step.fade) {
@@ -128,11 +140,12 @@ std::shared_ptr<State> Main::build(const FlowStep& step) {
     case ScreenKind::Game: {
       // Every play gets a layout clip of its own, resting on the level's frame.
       auto layout = library.createClip("LevelsClip");
-      if (layout && !layout->gotoAndStop(step.level)) std::clog << "no layout for level " << step.level << "\n";
+      if (layout && !layout->gotoAndStop(step.level))
+        std::clog << "no layout for level " << step.level << "\n";
       if (layout) layout->stop();
       iosAd::startLevel(step.level);
       if (setup_.makeGameState) return setup_.makeGameState(step.level, layout, stats);
-      return std::make_shared<NoPlayState>();
+      return std::make_shared<GameState>(step.level, layout, stats, library);
     }
     case ScreenKind::End:
       return std::make_shared<EndState>(library, stats);
@@ -155,7 +168,8 @@ void Main::changeState(const std::shared_ptr<State>& old, const std::shared_ptr<
   addChildAt(next, index);
 }
 
-void Main::installFaded(const std::shared_ptr<State>& old, const std::shared_ptr<State>& next, ScreenKind kind) {
+void Main::installFaded(const std::shared_ptr<State>& old, const std::shared_ptr<State>& next,
+                        ScreenKind kind) {
   holdLoop();
   std::weak_ptr<Main> weakSelf = std::static_pointer_cast<Main>(shared_from_this());
   screenChange.done.addOnce([weakSelf, old, next, kind] {

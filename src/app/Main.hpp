@@ -33,7 +33,15 @@ struct MainSetup {
   std::shared_ptr<rt::Storage> storage;      // where the saved progress lives
   std::string LevelsData;                    // the embedded levels document, UTF-8
   std::string levelsFile = "levels.xml";     // its name in messages
-  GameStateMaker makeGameState;              // the play screen (the game's own when empty)
+  GameStateMaker makeGameState;              // the play screen (GameState when empty)
+  // The screen of the first frame: the menu, unless a tool starts elsewhere (the level of a
+  // pre-level or play start in firstLevel).
+  ScreenKind firstScreen = ScreenKind::Menu;
+  std::string firstLevel;
+
+  // The game's own: its levels document from the assets and the player's saved progress.
+  // A levels document that cannot be read throws LevelsError.
+  static MainSetup standard(std::shared_ptr<rt::Stage> stage, const rt::ClipLibrary& library);
 };
 
 class Main : public rt::Sprite {

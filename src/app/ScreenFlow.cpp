@@ -48,13 +48,20 @@ bool ScreenFlow::fades(ScreenKind old, ScreenKind next) {
 
 const char* ScreenFlow::name(ScreenKind kind) {
   switch (kind) {
-    case ScreenKind::None: return "none";
-    case ScreenKind::Menu: return "menu";
-    case ScreenKind::Map: return "map";
-    case ScreenKind::Loading: return "loading";
-    case ScreenKind::Game: return "game";
-    case ScreenKind::End: return "end";
-    case ScreenKind::Intro: return "intro";
+    case ScreenKind::None:
+      return "none";
+    case ScreenKind::Menu:
+      return "menu";
+    case ScreenKind::Map:
+      return "map";
+    case ScreenKind::Loading:
+      return "loading";
+    case ScreenKind::Game:
+      return "game";
+    case ScreenKind::End:
+      return "end";
+    case ScreenKind::Intro:
+      return "intro";
   }
   return "?";
 }

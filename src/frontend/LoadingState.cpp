@@ -56,6 +56,7 @@ void LoadingState::hideBarShowPlay() {
 }
 
 void LoadingState::start(rt::Event&) {
-  if (auto play = child("play_btn")) play->removeEventListener(rt::MouseEvent::CLICK, this, &LoadingState::start);
+  if (auto play = child("play_btn"))
+    play->removeEventListener(rt::MouseEvent::CLICK, this, &LoadingState::start);
   playClicked_ = true;
 }

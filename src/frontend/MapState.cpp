@@ -53,7 +53,8 @@ MapState::MapState(const rt::ClipLibrary& library_, std::shared_ptr<Stats> stats
       if (auto clipButton = std::dynamic_pointer_cast<ClipButton>(button)) clipButton->setEnabled(false);
       ELM.add(button, rt::MouseEvent::CLICK, this, &MapState::errorSound);
     }
-    if (auto star = std::dynamic_pointer_cast<rt::MovieClip>(roadMc->getChildByName("starl" + std::to_string(i)))) {
+    if (auto star =
+            std::dynamic_pointer_cast<rt::MovieClip>(roadMc->getChildByName("starl" + std::to_string(i)))) {
       star->setX(button->x());
       star->setY(button->y());
       passPointer(star);
@@ -64,7 +65,8 @@ MapState::MapState(const rt::ClipLibrary& library_, std::shared_ptr<Stats> stats
   }
 
   auto listen = [this](const char* child, void (MapState::*handler)(rt::Event&)) {
-    if (auto target = screen->getChildByName(child)) ELM.add(target, rt::MouseEvent::MOUSE_DOWN, this, handler);
+    if (auto target = screen->getChildByName(child))
+      ELM.add(target, rt::MouseEvent::MOUSE_DOWN, this, handler);
   };
   listen("b0", &MapState::showAndBall1);
   listen("b1", &MapState::showAndBall2);
@@ -91,7 +93,8 @@ MapState::MapState(const rt::ClipLibrary& library_, std::shared_ptr<Stats> stats
 }
 
 MapState::~MapState() {
-  if (listening_) GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this, &MapState::updateTxt);
+  if (listening_)
+    GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this, &MapState::updateTxt);
 }
 
 std::shared_ptr<rt::DisplayObjectContainer> MapState::road() const {

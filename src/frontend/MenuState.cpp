@@ -13,7 +13,8 @@ namespace {
 constexpr double FRAME_RATE = 24;
 }  // namespace
 
-MenuState::MenuState(const rt::ClipLibrary& library, std::shared_ptr<Stats> stats_) : stats(std::move(stats_)) {
+MenuState::MenuState(const rt::ClipLibrary& library, std::shared_ptr<Stats> stats_)
+    : stats(std::move(stats_)) {
   iosAd::onMenuOpened();
   screen = library.createClip("MenuScreen");
   if (!screen) screen = std::make_shared<rt::MovieClip>();

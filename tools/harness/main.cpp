@@ -11,6 +11,7 @@
 #include "ClipPreview.hpp"
 #include "HarnessScript.hpp"
 #include "StartModes.hpp"
+#include "app/GameClasses.hpp"
 #include "platform/device/DeviceInfo.hpp"
 #include "platform/host/HeadlessHost.hpp"
 
@@ -175,6 +176,7 @@ int main(int argc, char** argv) {
   if (!language.empty()) rt::DeviceInfo::shared().setLanguage(language);
   if (!arch.empty()) rt::DeviceInfo::shared().setCpuArchitecture(arch);
   rt::HeadlessHost headless(host);
+  GameClasses::registerWith(headless.library());
 
   if (list) {
     for (const auto& name : headless.library().classNames()) std::printf("%s\n", name.c_str());
