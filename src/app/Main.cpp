@@ -67,7 +67,8 @@ void Main::startUp() {
   mask->graphics().endFill();
   setMask(mask);
   addChild(mask);
-  restartLoop();
+  addEventListener(rt::Event::ENTER_FRAME, this, &Main::update);
+  looping_ = true;
   if (setup_.stage) setup_.stage->setScaleMode(rt::StageScaleMode::ExactFit);
   setUp();
 }
@@ -92,6 +93,10 @@ int32_t Main::clockNow() const { return static_cast<int32_t>(rt::Anim::clock().m
 
 void Main::update(rt::Event&) {
   const int32_t now = clockNow();
+  // Restarted within this frame (a fade's end comes before the stage's frame): the first update
+  // belongs to the next frame.
+  if (restarted_ && now == oldTime) return;
+  restarted_ = false;
   const double dt = (now - oldTime) / 1000.0;
   auto result = fsm.Update(dt);
   oldTime = now;
@@ -106,6 +111,7 @@ void Main::holdLoop() {
 
 void Main::restartLoop() {
   oldTime = clockNow();
+  restarted_ = true;
   addEventListener(rt::Event::ENTER_FRAME, this, &Main::update);
   looping_ = true;
 }
@@ -121,7 +127,6 @@ void Main::onResult(const std::shared_ptr<State>& current, const StateResult& re
   if (!current && setup_.firstScreen != ScreenKind::Menu)
     step = FlowStep{setup_.firstScreen, setup_.firstLevel, false};
   auto next = build(step);
-  if (onBuilt) onBuilt(step.next, next);
   if (current && step.fade) {
     installFaded(current, next, step.next);
     return;
@@ -131,6 +136,9 @@ void Main::onResult(const std::shared_ptr<State>& current, const StateResult& re
 }
 
 std::shared_ptr<State> Main::build(const FlowStep& step) {
+  if (setup_.makeScreen) {
+    if (auto made = setup_.makeScreen(step)) return made;
+  }
   const rt::ClipLibrary& library = *setup_.library;
   switch (step.next) {
     case ScreenKind::Map:

@@ -34,6 +34,8 @@ struct MainSetup {
   std::string LevelsData;                    // the embedded levels document, UTF-8
   std::string levelsFile = "levels.xml";     // its name in messages
   GameStateMaker makeGameState;              // the play screen (GameState when empty)
+  // Builds every screen in place of the game's own (tests of the flow); null: the game's own.
+  std::function<std::shared_ptr<State>(const FlowStep&)> makeScreen;
   // The screen of the first frame: the menu, unless a tool starts elsewhere (the level of a
   // pre-level or play start in firstLevel).
   ScreenKind firstScreen = ScreenKind::Menu;
@@ -65,9 +67,6 @@ class Main : public rt::Sprite {
   // Whether the frame loop runs (it is held while a fade runs).
   bool loopRunning() const { return looping_; }
 
-  // Built by the flow: for tests that watch the order of a switch.
-  std::function<void(ScreenKind, const std::shared_ptr<State>&)> onBuilt;
-
  private:
   explicit Main(MainSetup setup);
   void startUp();
@@ -90,5 +89,6 @@ class Main : public rt::Sprite {
   std::shared_ptr<iosAd> ad_;
   ScreenKind kind_ = ScreenKind::None;
   bool looping_ = false;
+  bool restarted_ = false;
   bool listeningBus_ = false;
 };
