@@ -90,7 +90,9 @@ class MainFlow : public ::testing::Test {
     for (const auto& e : log) w.push_back(e.what);
     return w;
   }
-  std::shared_ptr<Scripted> current(Main& main) const { return std::dynamic_pointer_cast<Scripted>(main.currentState()); }
+  std::shared_ptr<Scripted> current(Main& main) const {
+    return std::dynamic_pointer_cast<Scripted>(main.currentState());
+  }
   void answer(Main& main, StateResult r) { current(main)->answer = r; }
 
   TempDir dir;
@@ -199,9 +201,8 @@ TEST_F(MainFlow, StartUpSetsTheSoundSwitchesAndSavesCoinsFirst) {
   // A screen's counter refresh sees the counts already saved.
   main->progress()->gameCoin = 42;
   uint32_t onDisk = 0;
-  rt::EventListener screen([&](rt::Event&) {
-    onDisk = Stats(levels, std::make_shared<rt::Storage>(dir.path())).gameCoin;
-  });
+  rt::EventListener screen(
+      [&](rt::Event&) { onDisk = Stats(levels, std::make_shared<rt::Storage>(dir.path())).gameCoin; });
   GlobalDispatcher::dispatcher().addEventListener(GameEvent::FLUSH_TIPS_NUM, screen);
   GameEvent changed(GameEvent::FLUSH_TIPS_NUM);
   GlobalDispatcher::dispatcher().dispatchEvent(changed);
