@@ -41,6 +41,9 @@ bool PromotionBoard::onServer(const std::string& url) const {
 }
 
 std::string PromotionBoard::percentEncode(const std::string& text) {
+  // A lone "." or ".." would climb the store's path.
+  if (text == ".") return "%2E";
+  if (text == "..") return "%2E%2E";
   static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {

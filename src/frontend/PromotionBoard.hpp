@@ -26,6 +26,6 @@ struct PromotionBoard {
   // Whether an address lies on the promotion server (same scheme, host and port): the board
   // document is outside input, so nothing else is fetched on its word.
   bool onServer(const std::string& url) const;
-  // Percent-encodes everything but letters, digits and "-._~".
+  // Percent-encodes everything but letters, digits and "-._~" (and a lone "." or ".." too).
   static std::string percentEncode(const std::string& text);
 };
