@@ -45,8 +45,15 @@ MainSetup MainSetup::standard(std::shared_ptr<rt::Stage> stage, const rt::ClipLi
 
 std::shared_ptr<Main> Main::create(MainSetup setup) {
   std::shared_ptr<Main> main(new Main(std::move(setup)));
-  if (main->setup_.stage) main->setup_.stage->addChild(main);
-  main->startUp();
+  // The stage holds Main; Main reaches the stage through the display list.
+  auto stage = std::move(main->setup_.stage);
+  if (stage) stage->addChild(main);
+  try {
+    main->startUp();
+  } catch (...) {
+    if (stage) stage->removeChild(main);
+    throw;
+  }
   return main;
 }
 
@@ -69,7 +76,7 @@ void Main::startUp() {
   addChild(mask);
   addEventListener(rt::Event::ENTER_FRAME, this, &Main::update);
   looping_ = true;
-  if (setup_.stage) setup_.stage->setScaleMode(rt::StageScaleMode::ExactFit);
+  if (auto s = stage()) s->setScaleMode(rt::StageScaleMode::ExactFit);
   setUp();
 }
 
