@@ -13,6 +13,7 @@
 #include "frontend/MapState.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
+#include "platform/sound/SoundRegistry.hpp"
 #include "platform/storage/Storage.hpp"
 #include "play/Cannon.hpp"
 #include "play/GameDialog.hpp"
@@ -125,6 +126,23 @@ TEST(EndToEnd, MenuToALevelAndBackToTheMapKeepsTheWin) {
       std::dynamic_pointer_cast<rt::DisplayObjectContainer>(map->mapScreen()->getChildByName("roadMc"));
   EXPECT_TRUE(std::dynamic_pointer_cast<ClipButton>(road->getChildByName("l2"))->enabled());
   EXPECT_EQ(map->levelDefault(), "l2") << "no level started since this start: the first not completed";
+}
+
+TEST(EndToEnd, LeavingTheMapStopsItsMusicAtOnce) {
+  TempDir saves;
+  Game game(saves.path());
+  ASSERT_TRUE(game.click("start_btn"));
+  ASSERT_TRUE(game.waitFor(ScreenKind::Map));
+  game.host.runFor(0.5);
+  auto& sounds = rt::SoundRegistry::shared();
+  ASSERT_TRUE(sounds.isSounding("music"));
+  ASSERT_TRUE(game.click("menu_btn"));
+  game.host.frame();
+  EXPECT_EQ(game.main->currentKind(), ScreenKind::Menu);
+  // The sounds were removed before the map's Exit, which completed their fades.
+  EXPECT_EQ(sounds.fadingCount(), 0u);
+  game.host.frame();
+  EXPECT_TRUE(sounds.isSounding("music")) << "the menu's own music";
 }
 
 }  // namespace
