@@ -468,8 +468,17 @@ void Renderer::drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, con
     // Fill and stroke under one opacity are composited together, so the fill does not show
     // through the stroke.
     bool together = item.fill && item.stroke && itemOpacity < 1;
+    if (together) {
+      auto area = item.bounds(m);
+      if (!area) continue;
+      PixelBox box = pixelBox(*area, 2);
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, box.x0, box.y0, box.width(), box.height());
+      cairo_clip(cr);
+      cairo_push_group(cr);
+    }
     setMatrix(cr, pm);
-    if (together) cairo_push_group(cr);
     double paintOpacity = together ? 1 : itemOpacity;
     cairo_new_path(cr);
     appendPath(cr, item.path);
@@ -488,6 +497,7 @@ void Renderer::drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, con
     if (together) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, itemOpacity);
+      cairo_restore(cr);
     }
   }
   cairo_identity_matrix(cr);
@@ -557,29 +567,34 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const C
 void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                           double opacity) {
   Matrix linear(m.a, m.b, m.c, m.d, 0, 0);
-  auto bounds = o.contentBounds(linear);
-  if (!bounds) return;
-  PixelBox box = pixelBox(*bounds, 1);
-  if (static_cast<double>(box.width()) * box.height() > MAX_CACHE_PIXELS || !drawable(linear)) {
-    drawContent(cr, o, m, ct, opacity);
-    return;
-  }
+  if (!drawable(linear)) return;
   Signature sig;
   sig.addTree(o, false);
   sig.add(linear);
   sig.add(ct);
   auto& entry = caches_[&o];
-  auto owner = o.weak_from_this();
   if (!entry || entry->owner.lock().get() != &o) {
     entry = std::make_unique<SubtreeCache>();
-    entry->owner = owner;
+    entry->owner = o.weak_from_this();
   }
-  if (!entry->surface || entry->signature != sig.value() || entry->box.width() != box.width() ||
-      entry->box.height() != box.height()) {
+  // Nothing in the subtree changed: the picture and its box stand as they are.
+  if (!entry->surface || entry->signature != sig.value()) {
+    auto bounds = o.contentBounds(linear);
+    if (!bounds) {
+      caches_.erase(&o);
+      return;
+    }
+    PixelBox box = pixelBox(*bounds, 1);
+    if (static_cast<double>(box.width()) * box.height() > MAX_CACHE_PIXELS) {
+      caches_.erase(&o);
+      drawContent(cr, o, m, ct, opacity);
+      return;
+    }
     if (!entry->surface || entry->box.width() != box.width() || entry->box.height() != box.height()) {
       if (entry->surface) cairo_surface_destroy(entry->surface);
       entry->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width(), box.height());
     }
+    entry->box = box;
     cairo_t* inner = cairo_create(entry->surface);
     cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
     cairo_paint(inner);
@@ -590,7 +605,7 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
     entry->signature = sig.value();
     ++cacheRedraws_;
   }
-  entry->box = box;
+  const PixelBox& box = entry->box;
   // A cached picture stands on whole pixels, as it was drawn.
   double x = std::round(m.tx) + box.x0, y = std::round(m.ty) + box.y0;
   cairo_identity_matrix(cr);

@@ -119,3 +119,10 @@ void TextPainter::draw(cairo_t* cr, const TextField& field, const Matrix& m, std
 }
 
 }  // namespace rt
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its font lists for the life of the process and frees them nowhere we can
+// reach; the leak checker of sanitizer builds is told so once, here, for every program that
+// draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
