@@ -10,13 +10,6 @@
 
 double iosAd::scaleYY = 1.0;
 
-namespace {
-iosAd::LanguageSource& languageSource() {
-  static iosAd::LanguageSource source = nullptr;
-  return source;
-}
-}  // namespace
-
 iosAd::iosAd(std::shared_ptr<rt::DisplayObject> main) : M(main) {
   setMouseEnabled(false);
   createAd();
@@ -76,12 +69,7 @@ void iosAd::gameScale(double fullScreenWidth, double fullScreenHeight, double st
 
 std::string iosAd::languageFor(const std::string& code) { return code == "zh-CN" ? "cn" : "en"; }
 
-std::string iosAd::getLanguageModel() {
-  const LanguageSource source = languageSource();
-  return languageFor(source ? source() : rt::DeviceInfo::shared().language());
-}
-
-void iosAd::setLanguageSource(LanguageSource source) { languageSource() = source; }
+std::string iosAd::getLanguageModel() { return languageFor(rt::DeviceInfo::shared().language()); }
 
 std::string iosAd::STORE_URL() { return rt::Settings::shared().storeUrl; }
 
