@@ -12,6 +12,7 @@
 #include "HarnessLog.hpp"
 #include "HarnessScript.hpp"
 #include "StartModes.hpp"
+#include "app/GameClasses.hpp"
 #include "platform/device/DeviceInfo.hpp"
 #include "platform/host/HeadlessHost.hpp"
 
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
   if (!language.empty()) rt::DeviceInfo::shared().setLanguage(language);
   if (!arch.empty()) rt::DeviceInfo::shared().setCpuArchitecture(arch);
   rt::HeadlessHost headless(host);
+  GameClasses::registerWith(headless.library());
 
   if (list) {
     for (const auto& name : headless.library().classNames()) std::printf("%s\n", name.c_str());
