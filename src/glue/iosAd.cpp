@@ -4,6 +4,13 @@
 
 double iosAd::scaleYY = 1.0;
 
+namespace {
+iosAd::LanguageSource& languageSource() {
+  static iosAd::LanguageSource source = nullptr;
+  return source;
+}
+}  // namespace
+
 double iosAd::computeScaleYY(double fullScreenWidth, double fullScreenHeight, double stageWidth,
                              double stageHeight) {
   const double hfac = fullScreenHeight / stageHeight;
@@ -19,4 +26,9 @@ void iosAd::gameScale(double fullScreenWidth, double fullScreenHeight, double st
 
 std::string iosAd::languageFor(const std::string& code) { return code == "zh-CN" ? "cn" : "en"; }
 
-std::string iosAd::getLanguageModel() { return languageFor(rt::DeviceInfo::shared().language()); }
+std::string iosAd::getLanguageModel() {
+  const LanguageSource source = languageSource();
+  return languageFor(source ? source() : rt::DeviceInfo::shared().language());
+}
+
+void iosAd::setLanguageSource(LanguageSource source) { languageSource() = source; }

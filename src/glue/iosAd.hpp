@@ -17,6 +17,9 @@ class iosAd {
 
   // "cn" for the code "zh-CN" exactly, "en" for every other code.
   static std::string languageFor(const std::string& code);
-  // The device's language (the device facts' code), read afresh at each call.
+  // The device's language, read afresh at each call.
   static std::string getLanguageModel();
+  // Where the language code comes from: the device facts unless another source is set.
+  using LanguageSource = std::string (*)();
+  static void setLanguageSource(LanguageSource source);
 };
