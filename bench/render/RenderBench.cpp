@@ -109,13 +109,15 @@ std::shared_ptr<Stage> scene(std::shared_ptr<DisplayObject> background, bool cac
 
 // Frames of a stage at the size given by the benchmark's arguments. With `keep` off every frame
 // draws everything afresh, as if every object moved each frame.
-void renderFrames(benchmark::State& state, const std::shared_ptr<Stage>& stage, bool keep = true) {
+void renderFrames(benchmark::State& state, const std::shared_ptr<Stage>& stage, bool keep = true,
+                  bool play = false) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   RenderSurface surface(w, h);
   Renderer renderer;
   renderer.setAutoCache(keep);
   renderer.renderStage(*stage, surface);
   for (auto _ : state) {
+    if (play) stage->advanceFrame();
     renderer.renderStage(*stage, surface);
     benchmark::DoNotOptimize(surface.data());
   }
@@ -147,7 +149,7 @@ void BM_CachedSceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, tru
 void BM_StillSceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, false, true); }
 
 // A whole screen of the game's art as it stands after loading (nothing cached by code).
-void screenArt(benchmark::State& state, const char* className, bool keep) {
+void screenArt(benchmark::State& state, const char* className, bool keep, bool play = false) {
   Renderer::install();
   ClipLibrary library;
   library.loadFolders(HostRuntime::defaultClipFolders());
@@ -158,13 +160,17 @@ void screenArt(benchmark::State& state, const char* className, bool keep) {
   }
   auto stage = Stage::create();
   stage->addChild(art);
-  renderFrames(state, stage, keep);
+  renderFrames(state, stage, keep, play);
 }
 void BM_MenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", false); }
 void BM_GameScene(benchmark::State& state) { screenArt(state, "GameScene", false); }
 void BM_MapScreen(benchmark::State& state) { screenArt(state, "MapScreen", false); }
 void BM_StillMenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", true); }
 void BM_StillGameScene(benchmark::State& state) { screenArt(state, "GameScene", true); }
+// The screens with their clips playing (snow falling, lights twinkling), as the game shows them.
+void BM_PlayingMenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", true, true); }
+void BM_PlayingGameScene(benchmark::State& state) { screenArt(state, "GameScene", true, true); }
+void BM_PlayingMapScreen(benchmark::State& state) { screenArt(state, "MapScreen", true, true); }
 
 void BM_DrawBallIntoBitmap(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ballDrawings(0.5));
@@ -182,6 +188,9 @@ BENCHMARK(BM_GameScene)->SIZES;
 BENCHMARK(BM_MapScreen)->SIZES;
 BENCHMARK(BM_StillMenuScreen)->SIZES;
 BENCHMARK(BM_StillGameScene)->SIZES;
+BENCHMARK(BM_PlayingMenuScreen)->SIZES;
+BENCHMARK(BM_PlayingGameScene)->SIZES;
+BENCHMARK(BM_PlayingMapScreen)->SIZES;
 BENCHMARK(BM_DrawBallIntoBitmap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

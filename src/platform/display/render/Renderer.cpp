@@ -597,7 +597,8 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const C
 }
 
 bool Renderer::steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
-  if (!inFrame_ || !autoCache_ || !dynamic_cast<const DisplayObjectContainer*>(&o)) return false;
+  if (!inFrame_ || !autoCache_) return false;
+  if (!dynamic_cast<const DisplayObjectContainer*>(&o) && !dynamic_cast<const Shape*>(&o)) return false;
   Signature sig;
   sig.addTree(o, false);
   sig.add(m);
