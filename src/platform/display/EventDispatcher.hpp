@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/Event.hpp"
@@ -49,10 +50,10 @@ class EventDispatcher {
   void removeEventListenersOf(const void* obj);
   void removeAllEventListeners();
 
-  bool hasEventListener(const std::string& type) const;
+  bool hasEventListener(std::string_view type) const;
   // Whether this object or, for display objects, an ancestor listens for the type.
   virtual bool willTrigger(const std::string& type) const { return hasEventListener(type); }
-  std::size_t numEventListeners(const std::string& type) const;
+  std::size_t numEventListeners(std::string_view type) const;
 
   // Sends the event; returns false when a listener prevented its default action.
   virtual bool dispatchEvent(Event& event);
