@@ -10,6 +10,9 @@
 #include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
 #include "platform/storage/Storage.hpp"
+#ifdef FROSTPOP_HARNESS_GAME
+#include "LevelRunner.hpp"
+#endif
 
 namespace rt {
 
@@ -74,10 +77,12 @@ void registerStartModes(StartModes& modes) {
                          }
                          return startGame(host, it->second, "l1", error);
                        }});
-  modes.add("level", {"NAME", "the game playing one level (l1 ... or b1 ...)",
-                      [](HeadlessHost& host, const std::string& name, std::string& error) {
-                        return startGame(host, ScreenKind::Game, name, error);
+#ifdef FROSTPOP_HARNESS_GAME
+  modes.add("level", {"NAME", "the play screen of a level of the shipped levels document (l1 .. l40, b1 ..)",
+                      [](HeadlessHost& host, const std::string& level, std::string& error) {
+                        return LevelRunner::start(host, level, error);
                       }});
+#endif
 }
 
 }  // namespace rt

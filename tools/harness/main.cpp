@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ClipPreview.hpp"
+#include "HarnessLog.hpp"
 #include "HarnessScript.hpp"
 #include "StartModes.hpp"
 #include "app/GameClasses.hpp"
@@ -30,6 +31,7 @@ void usage(const rt::StartModes& modes) {
       "  --lang CODE       device language (zh-CN: the Chinese frames)\n"
       "  --arch NAME       processor as the device reports it (x86, ARM)\n"
       "  --list            print the clip classes and stop\n"
+      "  --log             print the game's events (shots, rewards, panels, the result) as they happen\n"
       "render-clip: --scale S, --bg #RRGGBB, --margin N, --tint NAME=#RRGGBB (paints the named\n"
       "  children flat, like a ball's diffuse); --on-stage (or --size) shows the clip at\n"
       "  the stage's origin on the screen instead of its own bounds\n"
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
       if (!value(arch)) return USAGE;
     } else if (a == "--list") {
       list = true;
+    } else if (a == "--log") {
+      rt::HarnessLog::enabled = true;
     } else if (a == "--render-clip") {
       if (!value(preview.className)) return USAGE;
       renderClip = true;
