@@ -13,6 +13,7 @@
 #include "board/ComboType.hpp"
 #include "board/EffectsLayer.hpp"
 #include "board/Rope.hpp"
+#include "core/Viewport.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -164,7 +165,8 @@ void BallWorld::logicTick() {
         ball->updateTemperature(temperature < -p ? temperature : 0);
       checkBelowLine(*ball);
     }
-    if (child->y() > SCREEN_HEIGHT) removeChild(child);
+    // Anything whose centre is below the design stage has left the screen.
+    if (child->y() > Viewport::bounds.height) removeChild(child);
   }
 }
 

@@ -26,8 +26,6 @@ class BallWorld : public WorldObject {
   static constexpr double SHOT_SPEED = 40;
   static constexpr double PHYSICS_STEP = 1.0 / 30;
   static constexpr double LOGIC_INTERVAL = 1.0 / 3;
-  // Anything whose centre is below the design stage's height has left the screen.
-  static constexpr double SCREEN_HEIGHT = 853;
 
   BallWorld(std::shared_ptr<rt::MovieClip> layout, double bottomLine, std::uint32_t match,
             double initialTemperature, double gravity, EffectsLayer* particles);

@@ -142,11 +142,15 @@ void LevelRunner::watch() {
     rt::HarnessLog::line(std::string(g.levelResult()->victory ? "level won" : "level lost") +
                          "; balls left " + std::to_string(g.launcher().balls()));
   }
-  if (g.panelShown() != lastPanel && !g.panelShown().empty()) {
-    lastPanel = g.panelShown();
-    rt::HarnessLog::line("panel " + lastPanel);
+  // A panel is logged when it opens, and again when another one takes its place.
+  const std::string shown = g.dialogClip()->visible() ? g.panelShown() : "";
+  if (shown != lastPanel) {
+    if (!shown.empty())
+      rt::HarnessLog::line("panel " + shown);
+    else
+      rt::HarnessLog::line("panel closed");
+    lastPanel = shown;
   }
-  if (!g.dialogClip()->visible()) lastPanel.clear();
 }
 
 void LevelRunner::onEnterFrame(rt::Event&) {
