@@ -173,7 +173,8 @@ void Ball::update(double dt) {
   if (!_obj) return;
   if (glued) sinceGluedTimer += dt;
 
-  const bool moving = (_obj->IsAwake() && _obj->GetType() == b2_dynamicBody) || !stopped;
+  // A frozen ball's body is static: no need to ask the engine about it.
+  const bool moving = !stopped || (!frozen && _obj->IsAwake() && _obj->GetType() == b2_dynamicBody);
   if (moving) {
     if (auto parent = _view->parent()) {
       _view->setX(_obj->GetPosition().x * pixels_pm - parent->x());

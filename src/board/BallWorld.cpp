@@ -165,8 +165,7 @@ void BallWorld::logicTick() {
         ball->updateTemperature(temperature < -p ? temperature : 0);
       checkBelowLine(*ball);
     }
-    // Anything whose centre is below the design stage has left the screen.
-    if (child->y() > Viewport::bounds.height) removeChild(child);
+    if (child->y() > SCREEN_HEIGHT) removeChild(child);
   }
 }
 

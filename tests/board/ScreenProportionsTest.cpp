@@ -42,3 +42,16 @@ TEST(Language, OnlySimplifiedChineseShowsTheChineseFrames) {
   }
   rt::DeviceInfo::shared().reset();
 }
+
+namespace {
+std::string chinese() { return "zh-CN"; }
+}  // namespace
+
+TEST(Language, AnotherSourceTakesThePlaceOfTheDeviceFacts) {
+  rt::DeviceInfo::shared().setLanguage(std::string("en"));
+  iosAd::setLanguageSource(&chinese);
+  EXPECT_EQ(iosAd::getLanguageModel(), "cn");
+  iosAd::setLanguageSource(nullptr);
+  EXPECT_EQ(iosAd::getLanguageModel(), "en");
+  rt::DeviceInfo::shared().reset();
+}
