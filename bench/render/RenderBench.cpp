@@ -107,25 +107,34 @@ std::shared_ptr<Stage> scene(std::shared_ptr<DisplayObject> background, bool cac
   return stage;
 }
 
-void renderFrames(benchmark::State& state, const std::shared_ptr<Stage>& stage) {
+// Frames of a stage at the size given by the benchmark's arguments. With `keep` off every frame
+// draws everything afresh, as if every object moved each frame.
+void renderFrames(benchmark::State& state, const std::shared_ptr<Stage>& stage, bool keep = true,
+                  bool play = false) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   RenderSurface surface(w, h);
   Renderer renderer;
+  renderer.setAutoCache(keep);
   renderer.renderStage(*stage, surface);
   for (auto _ : state) {
+    if (play) stage->advanceFrame();
     renderer.renderStage(*stage, surface);
     benchmark::DoNotOptimize(surface.data());
   }
 }
 
+// Everything drawn afresh each frame; the background cached by its flag; a still frame.
 void BM_VectorBackgroundAnd150Balls(benchmark::State& state) {
-  renderFrames(state, scene(vectorBackground(), false));
+  renderFrames(state, scene(vectorBackground(), false), false);
 }
 void BM_CachedBackgroundAnd150Balls(benchmark::State& state) {
-  renderFrames(state, scene(vectorBackground(), true));
+  renderFrames(state, scene(vectorBackground(), true), false);
+}
+void BM_StillVectorBackgroundAnd150Balls(benchmark::State& state) {
+  renderFrames(state, scene(vectorBackground(), false), true);
 }
 
-void sceneArt(benchmark::State& state, bool cached) {
+void sceneArt(benchmark::State& state, bool cached, bool keep = false) {
   ClipLibrary library;
   library.loadFolders(HostRuntime::defaultClipFolders());
   auto art = library.create("SceneBackground");
@@ -133,10 +142,35 @@ void sceneArt(benchmark::State& state, bool cached) {
     state.SkipWithError("no SceneBackground clip in the asset folders");
     return;
   }
-  renderFrames(state, scene(art, cached));
+  renderFrames(state, scene(art, cached), keep);
 }
 void BM_SceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, false); }
 void BM_CachedSceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, true); }
+void BM_StillSceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, false, true); }
+
+// A whole screen of the game's art as it stands after loading (nothing cached by code).
+void screenArt(benchmark::State& state, const char* className, bool keep, bool play = false) {
+  Renderer::install();
+  ClipLibrary library;
+  library.loadFolders(HostRuntime::defaultClipFolders());
+  auto art = library.create(className);
+  if (!art) {
+    state.SkipWithError("the clip class is not in the asset folders");
+    return;
+  }
+  auto stage = Stage::create();
+  stage->addChild(art);
+  renderFrames(state, stage, keep, play);
+}
+void BM_MenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", false); }
+void BM_GameScene(benchmark::State& state) { screenArt(state, "GameScene", false); }
+void BM_MapScreen(benchmark::State& state) { screenArt(state, "MapScreen", false); }
+void BM_StillMenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", true); }
+void BM_StillGameScene(benchmark::State& state) { screenArt(state, "GameScene", true); }
+// The screens with their clips playing (snow falling, lights twinkling), as the game shows them.
+void BM_PlayingMenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", true, true); }
+void BM_PlayingGameScene(benchmark::State& state) { screenArt(state, "GameScene", true, true); }
+void BM_PlayingMapScreen(benchmark::State& state) { screenArt(state, "MapScreen", true, true); }
 
 void BM_DrawBallIntoBitmap(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ballDrawings(0.5));
@@ -145,8 +179,18 @@ void BM_DrawBallIntoBitmap(benchmark::State& state) {
 #define SIZES Args({584, 853})->Args({1080, 1577})->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_VectorBackgroundAnd150Balls)->SIZES;
 BENCHMARK(BM_CachedBackgroundAnd150Balls)->SIZES;
+BENCHMARK(BM_StillVectorBackgroundAnd150Balls)->SIZES;
 BENCHMARK(BM_SceneArtAnd150Balls)->SIZES;
 BENCHMARK(BM_CachedSceneArtAnd150Balls)->SIZES;
+BENCHMARK(BM_StillSceneArtAnd150Balls)->SIZES;
+BENCHMARK(BM_MenuScreen)->SIZES;
+BENCHMARK(BM_GameScene)->SIZES;
+BENCHMARK(BM_MapScreen)->SIZES;
+BENCHMARK(BM_StillMenuScreen)->SIZES;
+BENCHMARK(BM_StillGameScene)->SIZES;
+BENCHMARK(BM_PlayingMenuScreen)->SIZES;
+BENCHMARK(BM_PlayingGameScene)->SIZES;
+BENCHMARK(BM_PlayingMapScreen)->SIZES;
 BENCHMARK(BM_DrawBallIntoBitmap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
@@ -154,7 +198,7 @@ BENCHMARK(BM_DrawBallIntoBitmap)->Unit(benchmark::kMicrosecond);
 namespace {
 void BM_BallsOnly(benchmark::State& state) {
   auto empty = std::make_shared<rt::Sprite>();
-  renderFrames(state, scene(empty, false));
+  renderFrames(state, scene(empty, false), false);
 }
 BENCHMARK(BM_BallsOnly)->SIZES;
 }  // namespace
