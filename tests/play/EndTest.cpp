@@ -265,6 +265,41 @@ TEST_F(End, RateButtonSendsNoCode) {
   EXPECT_FALSE(frame());
   EXPECT_TRUE(g.dialogClip()->visible());
   EXPECT_TRUE(sounding("btn_down"));
+  EXPECT_EQ(urls->opened.size(), 1u);
+}
+
+TEST_F(End, FullScreenAdvertisementsFollowLevelThree) {
+  struct Case {
+    const char* level;
+    bool won;
+    bool shown;
+  };
+  for (const Case k :
+       {Case{"l3", true, false}, Case{"l3", false, false}, Case{"l4", true, true}, Case{"l4", false, true}}) {
+    auto& ads = dynamic_cast<rt::LocalAdService&>(rt::AdService::shared());
+    ads.preloadInterstitial();
+    ads.update();
+    ASSERT_TRUE(ads.isInterstitialReady());
+    auto& g = start(k.level);
+    if (k.won)
+      g.victory();
+    else
+      g.defeat();
+    EXPECT_EQ(ads.interstitialShowing(), k.shown) << k.level << (k.won ? " won" : " lost");
+    finish();
+    rt::AdService::replaceShared(nullptr);
+  }
+}
+
+TEST_F(End, ARewardJustAfterTheWinCountsOnThePanelButNotInTheStoredScore) {
+  auto& g = start("l2", layouts::twoRed());
+  g.victory();
+  const auto stored = stats->scoreFor("l2");
+  g.combo("EXTRA", 3);  // balls brought down by the last break
+  untilPanel();
+  play(2.5);  // 43 balls count up in 1.72 s after the 0.5 s delay
+  EXPECT_EQ(stats->scoreFor("l2"), stored);
+  EXPECT_EQ(ChildPath::as<rt::TextField>(panel("victory"), "score_txt")->text(), std::to_string(stored + 3));
 }
 
 }  // namespace

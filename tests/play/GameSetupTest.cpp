@@ -1,4 +1,5 @@
 // The play state's set-up, its frame gating and its exit.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "board/BallView.hpp"
@@ -89,6 +90,17 @@ TEST_F(GameTest, WeatherHoldsTheFirstForecastForTheBoardAndTheThermometer) {
   play(3);
   EXPECT_DOUBLE_EQ(g.world().temperature, -0.1);
   EXPECT_EQ(ChildPath::as<rt::MovieClip>(g.sceneClip(), "thermometer")->currentFrame(), 22);
+}
+
+TEST_F(GameTest, AMissingGravityIsTheWorldsNormalGravity) {
+  auto& plain = start("l3");  // no gravity element
+  const float normal = plain.world().physics()->GetGravity().y;
+  finish();
+  auto& one = start("l2");  // gravity 1
+  EXPECT_FLOAT_EQ(one.world().physics()->GetGravity().y, normal);
+  finish();
+  auto& heavy = start("l6");  // gravity 1.5
+  EXPECT_FLOAT_EQ(heavy.world().physics()->GetGravity().y, normal * 1.5f);
 }
 
 TEST_F(GameTest, LongFramesAreDroppedWhole) {

@@ -227,6 +227,18 @@ TEST_F(Shots, CounterTurnsRedBelowTheGoldScoreAndTheGaugeFollows) {
   EXPECT_TRUE(rt::Anim::tweens().isTweening(ChildPath::as<rt::MovieClip>(g.sceneClip(), "blink/manometer")));
 }
 
+TEST_F(Shots, OneBelowTheGoldScoreIsHighlighted) {
+  auto& g = start("l2");  // 40 balls: gold 10
+  auto gauge = ChildPath::as<rt::MovieClip>(g.sceneClip(), "blink/manometer");
+  while (g.launcher().ammo() > 10) shoot(20, 300);
+  play(1.1);  // any earlier highlight has run out
+  EXPECT_FALSE(rt::Anim::tweens().isTweening(gauge));
+  shoot(20, 300);
+  ASSERT_EQ(g.launcher().ammo(), 9u);
+  EXPECT_TRUE(rt::Anim::tweens().isTweening(gauge));
+  EXPECT_EQ(ChildPath::as<rt::TextField>(g.sceneClip(), "balls_text_mc/balls_txt")->textColor(), 0xFF0000u);
+}
+
 class BuyBalls : public Shots {
  protected:
   // Shoots every ball of a two-ball level and waits until the launcher reports empty.

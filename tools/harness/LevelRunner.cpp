@@ -90,6 +90,12 @@ bool LevelRunner::begin(rt::HeadlessHost& host, const std::string& level, std::s
   return true;
 }
 
+std::shared_ptr<LevelRunner> LevelRunner::on(rt::HeadlessHost& host) {
+  for (const auto& child : host.stage()->children())
+    if (auto runner = std::dynamic_pointer_cast<LevelRunner>(child)) return runner;
+  return nullptr;
+}
+
 LevelRunner::~LevelRunner() {
   if (_game && !exited) _game->Exit();
   _game.reset();
@@ -161,6 +167,7 @@ void LevelRunner::onEnterFrame(rt::Event&) {
   watch();
   if (!result) return;
   done = true;
+  _result = result;
   std::ostringstream line;
   line << "result: victory " << result->victory << ", next " << result->next << ", restart "
        << result->restart << ", back " << result->back;

@@ -4,8 +4,10 @@
 // With --log it reports the shots, rewards, offers, panels and the result record.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/StateResult.hpp"
 #include "platform/display/Sprite.hpp"
 
 class GameState;
@@ -26,6 +28,13 @@ class LevelRunner : public rt::Sprite {
   ~LevelRunner() override;
 
   const std::shared_ptr<GameState>& game() const { return _game; }
+  // The record the play screen handed back, once it has.
+  const std::optional<StateResult>& result() const { return _result; }
+  // Where the run's own progress record lives (removed with the runner).
+  const std::filesystem::path& progressFolder() const { return progressDir; }
+  const std::shared_ptr<Levels>& levelsDocument() const { return levels; }
+  // The runner on the host's stage, if a --level start made one.
+  static std::shared_ptr<LevelRunner> on(rt::HeadlessHost& host);
 
  private:
   bool begin(rt::HeadlessHost& host, const std::string& level, std::string& error);
@@ -43,4 +52,5 @@ class LevelRunner : public rt::Sprite {
   std::string lastPanel;
   bool offerOpen = false;
   bool ended = false;
+  std::optional<StateResult> _result;
 };

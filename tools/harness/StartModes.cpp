@@ -9,10 +9,8 @@
 #include "core/LevelsError.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
-#include "platform/storage/Storage.hpp"
-#ifdef FROSTPOP_HARNESS_GAME
 #include "LevelRunner.hpp"
-#endif
+#include "platform/storage/Storage.hpp"
 
 namespace rt {
 
@@ -62,6 +60,10 @@ void registerStartModes(StartModes& modes) {
                        host.stage()->addChild(clip);
                        return true;
                      }});
+  modes.add("level", {"NAME", "the play screen of one level alone (l1 .. l40, b1 ..); with --log its events",
+                      [](HeadlessHost& host, const std::string& level, std::string& error) {
+                        return LevelRunner::start(host, level, error);
+                      }});
   modes.add("screen", {"NAME", "the game from one of its screens: menu, map, loading (of l1), end, intro",
                        [](HeadlessHost& host, const std::string& name, std::string& error) {
                          static const std::map<std::string, ScreenKind> screens = {
@@ -77,12 +79,10 @@ void registerStartModes(StartModes& modes) {
                          }
                          return startGame(host, it->second, "l1", error);
                        }});
-#ifdef FROSTPOP_HARNESS_GAME
-  modes.add("level", {"NAME", "the play screen of a level of the shipped levels document (l1 .. l40, b1 ..)",
-                      [](HeadlessHost& host, const std::string& level, std::string& error) {
-                        return LevelRunner::start(host, level, error);
+  modes.add("game", {"NAME", "the whole game, starting on the play screen of a level (l1 ... or b1 ...)",
+                      [](HeadlessHost& host, const std::string& name, std::string& error) {
+                        return startGame(host, ScreenKind::Game, name, error);
                       }});
-#endif
 }
 
 }  // namespace rt
