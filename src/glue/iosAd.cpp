@@ -69,7 +69,19 @@ void iosAd::gameScale(double fullScreenWidth, double fullScreenHeight, double st
 
 std::string iosAd::languageFor(const std::string& code) { return code == "zh-CN" ? "cn" : "en"; }
 
-std::string iosAd::getLanguageModel() { return languageFor(rt::DeviceInfo::shared().language()); }
+namespace {
+iosAd::LanguageSource& languageSource() {
+  static iosAd::LanguageSource source = nullptr;
+  return source;
+}
+}  // namespace
+
+std::string iosAd::getLanguageModel() {
+  const LanguageSource source = languageSource();
+  return languageFor(source ? source() : rt::DeviceInfo::shared().language());
+}
+
+void iosAd::setLanguageSource(LanguageSource source) { languageSource() = source; }
 
 std::string iosAd::STORE_URL() { return rt::Settings::shared().storeUrl; }
 

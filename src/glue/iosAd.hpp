@@ -31,6 +31,9 @@ class iosAd : public rt::Sprite {
   static std::string languageFor(const std::string& code);
   // The device's language (the device facts' code), read afresh at each call.
   static std::string getLanguageModel();
+  // Where the language code comes from: the device facts unless another source is set.
+  using LanguageSource = std::string (*)();
+  static void setLanguageSource(LanguageSource source);
 
   // --- advertising, store page and hooks ---
   // The game's own page in the application store (a setting).

@@ -30,6 +30,12 @@ std::string png(int w, int h) {
   return bytes;
 }
 
+// A PNG header that claims 100000 x 100000 pixels.
+std::string hugePngHeader() {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+  return b + std::string(64, '\0');
+}
+
 std::string board(const std::string& image, const std::string& appId) {
   return "<ScrollBoard><Unit><image>" + image + "</image><appId>" + appId +
          "</appId></Unit><Unit><image>ignored</image></Unit></ScrollBoard>";
@@ -89,8 +95,9 @@ class Board : public ScreenTest {
 class BoardServer : public LocalHttpServer {
  public:
   explicit BoardServer(const std::string& document)
-      : LocalHttpServer(
-            {{"/ok.png", reply(200, png(30, 20))}, {"/broken.png", reply(200, "<html>no</html>")}}) {
+      : LocalHttpServer({{"/ok.png", reply(200, png(30, 20))},
+                         {"/broken.png", reply(200, "<html>no</html>")},
+                         {"/huge.png", reply(200, hugePngHeader())}}) {
     std::string d = document;
     for (auto at = d.find("ORIGIN"); at != std::string::npos; at = d.find("ORIGIN"))
       d.replace(at, 6, url(""));
@@ -151,6 +158,7 @@ TEST_F(Board, BoardsThatLeaveItEmpty) {
       {"no appId", "<b><Unit><image>ORIGIN/ok.png</image></Unit></b>", false, true},
       {"broken picture", board("ORIGIN/broken.png", "com.example.game"), true, false},
       {"missing picture", board("ORIGIN/none.png", "com.example.game"), true, false},
+      {"picture too large", board("ORIGIN/huge.png", "com.example.game"), true, false},
       {"picture elsewhere", board("http://192.0.2.1/ok.png", "com.example.game"), true, false},
       {"picture by file", board("file:///etc/passwd", "com.example.game"), true, false},
       {"huge document", "<b>" + std::string(200 * 1024, ' ') + "</b>", false, false},
