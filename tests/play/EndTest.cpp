@@ -67,6 +67,24 @@ TEST_F(End, VictoryPanelCountsUpTicksAndAwardsTheStar) {
   EXPECT_EQ(ChildPath::as<rt::TextField>(g.sceneClip(), "balls_text_mc/balls_txt")->text(), "0");
 }
 
+TEST_F(End, TheGoldStarNeedsTheGoldScoreInBallsLeft) {
+  struct Case {
+    int shots;
+    std::uint32_t balls;
+    int star;
+  };
+  for (const Case k : {Case{9, 3, 3}, Case{10, 2, 2}}) {
+    auto& g = start("l3", layouts::row());             // 12 balls: gold 3
+    for (int i = 0; i < k.shots; ++i) shoot(20, 300);  // away from the cluster
+    ASSERT_EQ(g.launcher().balls(), k.balls);
+    g.victory();
+    untilPanel();
+    play(1.2);
+    EXPECT_EQ(ChildPath::as<rt::MovieClip>(panel("victory"), "star")->currentFrame(), k.star) << k.balls;
+    finish();
+  }
+}
+
 TEST_F(End, ScoreCountUpTable) {
   struct Case {
     std::uint32_t balls;
