@@ -154,3 +154,26 @@ TEST_F(GameTest, ExitEndsEveryTweenAndPendingPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameTest, WithoutItsArtTheLevelStillPlaysToItsEnd) {
+  rt::ClipLibrary empty;
+  game = std::make_shared<GameState>("l2", layouts::twoRed(), stats, empty);
+  stage->addChild(game);
+  game->Enter();
+  play(0.6);
+  game->shootBall();
+  game->combo("MULTI", 2);
+  game->presentPicked(10, 10);
+  game->defeatbuyball();
+  game->victory();
+  play(1);
+  game->onDialogClosed(GameDialog::NEXT);
+  auto r = frame();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->next);
+  EXPECT_TRUE(stats->isLevelCompleted("l2"));
+}
+
+}  // namespace
