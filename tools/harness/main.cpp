@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "ClipPreview.hpp"
+#include "HarnessLog.hpp"
 #include "HarnessScript.hpp"
 #include "StartModes.hpp"
+#include "app/GameClasses.hpp"
 #include "platform/device/DeviceInfo.hpp"
 #include "platform/host/HeadlessHost.hpp"
 
@@ -29,6 +31,7 @@ void usage(const rt::StartModes& modes) {
       "  --lang CODE       device language (zh-CN: the Chinese frames)\n"
       "  --arch NAME       processor as the device reports it (x86, ARM)\n"
       "  --list            print the clip classes and stop\n"
+      "  --log             print the game's events (shots, rewards, panels, the result) as they happen\n"
       "render-clip: --scale S, --bg #RRGGBB, --margin N, --tint NAME=#RRGGBB (paints the named\n"
       "  children flat, like a ball's diffuse); --on-stage (or --size) shows the clip at\n"
       "  the stage's origin on the screen instead of its own bounds\n"
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
       if (!value(arch)) return USAGE;
     } else if (a == "--list") {
       list = true;
+    } else if (a == "--log") {
+      rt::HarnessLog::enabled = true;
     } else if (a == "--render-clip") {
       if (!value(preview.className)) return USAGE;
       renderClip = true;
@@ -184,6 +189,7 @@ int main(int argc, char** argv) {
   if (!language.empty()) rt::DeviceInfo::shared().setLanguage(language);
   if (!arch.empty()) rt::DeviceInfo::shared().setCpuArchitecture(arch);
   rt::HeadlessHost headless(host);
+  GameClasses::registerWith(headless.library());
 
   if (list) {
     for (const auto& name : headless.library().classNames()) std::printf("%s\n", name.c_str());
