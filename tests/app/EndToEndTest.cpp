@@ -11,6 +11,7 @@
 #include "core/Stats.hpp"
 #include "frontend/ClipButton.hpp"
 #include "frontend/MapState.hpp"
+#include "platform/device/LocalAdService.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
 #include "platform/sound/SoundRegistry.hpp"
@@ -36,11 +37,15 @@ std::shared_ptr<rt::DisplayObject> find(const std::shared_ptr<rt::DisplayObject>
 
 class Game {
  public:
-  explicit Game(const std::filesystem::path& saves) {
+  explicit Game(const std::filesystem::path& saves, const std::string& level = "") {
     rt::UrlOpener::replaceShared(std::make_unique<rt::RecordingUrlOpener>());
     GameClasses::registerWith(host.library());
     MainSetup setup = MainSetup::standard(host.stage(), host.library());
     setup.storage = std::make_shared<rt::Storage>(saves);
+    if (!level.empty()) {
+      setup.firstScreen = ScreenKind::Game;
+      setup.firstLevel = level;
+    }
     main = Main::create(std::move(setup));
     host.frames(2);
   }
@@ -126,6 +131,29 @@ TEST(EndToEnd, MenuToALevelAndBackToTheMapKeepsTheWin) {
       std::dynamic_pointer_cast<rt::DisplayObjectContainer>(map->mapScreen()->getChildByName("roadMc"));
   EXPECT_TRUE(std::dynamic_pointer_cast<ClipButton>(road->getChildByName("l2"))->enabled());
   EXPECT_EQ(map->levelDefault(), "l2") << "no level started since this start: the first not completed";
+}
+
+TEST(EndToEnd, WinningTheLastLevelLeadsToTheEndScreenAndThenTheMenu) {
+  TempDir saves;
+  Game game(saves.path(), "l40");
+  auto play = std::dynamic_pointer_cast<GameState>(game.main->currentState());
+  ASSERT_TRUE(play);
+  game.host.runFor(1);
+  play->victory();
+  // Past level 3 a won level shows the interstitial; the player closes it.
+  auto& ads = dynamic_cast<rt::LocalAdService&>(rt::AdService::shared());
+  EXPECT_TRUE(ads.interstitialShowing());
+  ads.dismissInterstitial();
+  bool clicked = false;
+  for (int i = 0; i < 100 && !clicked; ++i) {
+    game.host.runFor(0.1);
+    clicked = play->dialogClip() && game.click(play->dialogClip(), "next_btn");
+  }
+  ASSERT_TRUE(clicked);
+  ASSERT_TRUE(game.waitFor(ScreenKind::End));
+  ASSERT_TRUE(game.click("continue_btn"));
+  game.host.frames(2);
+  EXPECT_EQ(game.main->currentKind(), ScreenKind::Menu);
 }
 
 TEST(EndToEnd, LeavingTheMapStopsItsMusicAtOnce) {
