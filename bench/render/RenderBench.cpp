@@ -10,6 +10,7 @@
 #include "platform/display/Shape.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/TextField.hpp"
 #include "platform/display/render/Renderer.hpp"
 #include "platform/host/HostRuntime.hpp"
 #include "platform/library/ClipLibrary.hpp"
@@ -201,5 +202,27 @@ void BM_BallsOnly(benchmark::State& state) {
   renderFrames(state, scene(empty, false), false);
 }
 BENCHMARK(BM_BallsOnly)->SIZES;
+}  // namespace
+
+namespace {
+// Fifty outlined titles, drawn afresh each frame.
+void BM_FiftyTexts(benchmark::State& state) {
+  rt::Renderer::install();
+  auto stage = rt::Stage::create();
+  for (int i = 0; i < 50; ++i) {
+    auto t = std::make_shared<rt::TextField>(584, 40);
+    rt::TextFormat f;
+    f.size = 28;
+    f.bold = true;
+    f.align = rt::TextAlign::Center;
+    f.color = i % 2 ? 0xffffff : 0x16264f;
+    t->setFormat(f);
+    t->setText(i % 3 ? "Pop the frosty baubles!" : "开始游戏");
+    t->setY((i * 17) % 800);
+    stage->addChild(t);
+  }
+  renderFrames(state, stage, false);
+}
+BENCHMARK(BM_FiftyTexts)->SIZES;
 }  // namespace
 BENCHMARK_MAIN();

@@ -186,3 +186,27 @@ TEST(KeptSubtrees, SubtreeWithABlendModeInsideIsNeverKept) {
 
 }  // namespace
 }  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(KeptSubtrees, TallStillSubtreeShowsRightWhenScrolledIntoView) {
+  auto stage = Stage::create(40, 40);
+  auto road = std::make_shared<Sprite>();
+  for (int i = 0; i < 12; ++i)
+    road->addChild(test::rectShape(i % 2 ? 0xe8412c : 0x2f7ce0, 0, i * 10, 40, 10));
+  stage->addChild(road);
+  Renderer keeping, fresh;
+  fresh.setAutoCache(false);
+  RenderSurface kept(40, 40), direct(40, 40);
+  for (double y : {0.0, 0.0, 0.0, -40.0, -40.0, -40.0, -80.0}) {
+    road->setY(y);
+    keeping.renderStage(*stage, kept);
+  }
+  fresh.renderStage(*stage, direct);
+  expectSamePixels(kept, direct);
+  EXPECT_TRUE(test::colorNear(kept.pixel(20, 5), 0xff2f7ce0));  // the ninth band
+}
+
+}  // namespace
+}  // namespace rt

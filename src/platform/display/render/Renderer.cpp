@@ -629,6 +629,18 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
   sig.addTree(o, false);
   sig.add(base);
   sig.add(ct);
+  // A kept picture is redrawn whenever its place changes, so it needs to hold only what the
+  // target shows: the part inside the clip now in force.
+  PixelBox visible{0, 0, 0, 0};
+  if (exact) {
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    visible = pixelBox(Rect(x1, y1, x2 - x1, y2 - y1), 1);
+    for (int v : {visible.x0, visible.y0, visible.x1, visible.y1}) sig.add(static_cast<std::uint64_t>(v));
+  }
   auto& caches = exact ? autoCaches_ : caches_;
   auto& entry = caches[&o];
   if (!entry || entry->owner.lock().get() != &o) {
@@ -644,6 +656,13 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
       return;
     }
     PixelBox box = pixelBox(*bounds, 1);
+    if (exact)
+      box = {std::max(box.x0, visible.x0), std::max(box.y0, visible.y0), std::min(box.x1, visible.x1),
+             std::min(box.y1, visible.y1)};
+    if (box.width() <= 0 || box.height() <= 0) {
+      caches.erase(&o);
+      return;
+    }
     if (static_cast<double>(box.width()) * box.height() > MAX_CACHE_PIXELS) {
       caches.erase(&o);
       drawContent(cr, o, m, ct, opacity);

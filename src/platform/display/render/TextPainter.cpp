@@ -125,4 +125,5 @@ void TextPainter::draw(cairo_t* cr, const TextField& field, const Matrix& m, std
 // reach; the leak checker of sanitizer builds is told so once, here, for every program that
 // draws text.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
