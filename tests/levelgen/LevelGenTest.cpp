@@ -155,15 +155,29 @@ TEST(LayoutWriter, WritesThePiecesInTheOrderTheBoardNeeds) {
   EXPECT_EQ(clip.child("stop").attribute("frame").as_int(), 1);
 
   std::vector<std::string> names;
-  std::vector<pugi::xml_node> places;
+  std::vector<pugi::xml_node> places, drawings;
   for (pugi::xml_node p : clip.child("layer").child("key").children("place")) {
-    names.push_back(p.attribute("name").value());
+    const std::string name = p.attribute("name").value();
+    if (name.empty()) {
+      // The board hides its walls and glue points: their drawings come first, unnamed.
+      EXPECT_TRUE(places.empty()) << "an unnamed drawing after the named pieces";
+      drawings.push_back(p);
+      continue;
+    }
+    names.push_back(name);
     places.push_back(p);
   }
   std::vector<std::string> expected = {"wall", "wall", "wall", "wall", "glue",   "glue",
                                        "glue", "glue", "ball", "ball", "star",   "ball",
                                        "ball", "ball", "ball", "rope", "anyball"};
   EXPECT_EQ(names, expected);
+  ASSERT_EQ(drawings.size(), 8u);
+  for (size_t i = 0; i < drawings.size(); ++i) {
+    EXPECT_STREQ(drawings[i].attribute("class").value(), places[i].attribute("class").value());
+    EXPECT_DOUBLE_EQ(drawings[i].attribute("x").as_double(), places[i].attribute("x").as_double());
+    EXPECT_DOUBLE_EQ(drawings[i].attribute("y").as_double(), places[i].attribute("y").as_double());
+    EXPECT_STREQ(drawings[i].attribute("rotation").value(), places[i].attribute("rotation").value());
+  }
 
   // Every ball carries its colour as a full tint; the roped ball is the one under the rope.
   std::vector<std::string> tints;
