@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "HarnessLog.hpp"
+#include "board/Ball.hpp"
 #include "board/BallView.hpp"
 #include "board/BallWorld.hpp"
 #include "board/BallsColors.hpp"
@@ -134,8 +135,26 @@ void LevelRunner::describeStart() {
   g.world().messed_up.add([] { rt::HarnessLog::line("a glued ball stayed below the bottom line"); });
 }
 
+// Logs the board whenever its glued or frozen counts change, and each new fall, so a run's log
+// shows shots gluing, groups breaking, clusters falling and ice spreading or thawing.
+void LevelRunner::logCensus() {
+  Census now;
+  for (const auto& ball : _game->world().balls()) {
+    if (ball->isGlued()) ++now.glued;
+    if (ball->isGlued() && ball->isFrozen()) ++now.frozen;
+    if (ball->isFalling()) ++now.falling;
+  }
+  if (now.glued != census.glued || now.frozen != census.frozen)
+    rt::HarnessLog::line("board: " + std::to_string(now.glued) + " glued, " + std::to_string(now.frozen) +
+                         " of them frozen");
+  if (now.falling > census.falling)
+    rt::HarnessLog::line("board: " + std::to_string(now.falling - census.falling) + " more falling");
+  census = now;
+}
+
 void LevelRunner::watch() {
   auto& g = *_game;
+  if (rt::HarnessLog::enabled) logCensus();
   const bool offer = g.buyBallsPopup() != nullptr;
   if (offer != offerOpen) {
     offerOpen = offer;

@@ -51,6 +51,12 @@ class LevelRunner : public rt::Sprite {
   int shots = 0;
   std::string lastPanel;
   bool offerOpen = false;
+  // The board as last logged: balls glued, of them frozen, and balls falling.
+  struct Census {
+    std::size_t glued = 0, frozen = 0, falling = 0;
+  };
+  Census census;
+  void logCensus();
   bool ended = false;
   std::optional<StateResult> _result;
 };
