@@ -33,9 +33,9 @@ void Ball::setBallsMatch(std::uint32_t match) {
 
 Ball::Ball(std::shared_ptr<BallView> view, double temperature)
     : Circle(view, view->radius),
+      frozen(temperature <= 0),
       color(view->color()),
       _view(view),
-      frozen(temperature <= 0),
       _temperature(temperature) {
   BODY_DEF.bullet = !frozen;
   BODY_DEF.type = frozen ? b2_staticBody : b2_dynamicBody;

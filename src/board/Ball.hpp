@@ -71,8 +71,23 @@ class Ball : public Circle {
   std::optional<double> removalTimer() const { return removingTimer; }
   double gluedTime() const { return sinceGluedTimer; }
 
+ private:
+  // What every frame's update reads, together at the front of the ball.
+  bool glued = false;
+  bool frozen;
+  bool stopped = true;
+  bool falling = false;
+
+ public:
   std::uint32_t color;
 
+ private:
+  double sinceGluedTimer = 0;
+  std::optional<double> removingTimer;
+  std::optional<double> unglueTimer;
+  double stopTimer = 0;
+
+ public:
   rt::Signal<Ball*, Body*> attached;
   rt::Signal<Ball*> unglued;
   rt::Signal<Ball*> unfreezed;
@@ -93,15 +108,7 @@ class Ball : public Circle {
   static b2AABB queryBox;
 
   std::shared_ptr<BallView> _view;
-  bool glued = false;
-  bool frozen;
-  bool stopped = true;
-  bool falling = false;
   double _temperature;
-  std::optional<double> removingTimer;
-  double stopTimer = 0;
-  std::optional<double> unglueTimer;
-  double sinceGluedTimer = 0;
   std::shared_ptr<ColorGroup> colorGroup;
   std::vector<BallRef> neighbours;
 };
