@@ -37,6 +37,7 @@ Ball::Ball(std::shared_ptr<BallView> view, double temperature)
       color(view->color()),
       _view(view),
       _temperature(temperature) {
+  _isBall = true;
   BODY_DEF.bullet = !frozen;
   BODY_DEF.type = frozen ? b2_staticBody : b2_dynamicBody;
   FIXTURE_DEF.filter.categoryBits = frozen ? COLL_BALL : COLL_SHOT;

@@ -82,10 +82,10 @@ void BallContactListener::EndContact(b2Contact* contact) {
 
 void BallContactListener::runRules() {
   // The engine reports nothing while the rules run (it is not stepping), but take the list out
-  // first all the same.
-  std::vector<Record> records;
-  records.swap(_records);
-  for (const Record& r : records) apply(r);
+  // first all the same. The two lists trade places and keep their room: no allocation per step.
+  _running.swap(_records);
+  for (const Record& r : _running) apply(r);
+  _running.clear();
   if (!_parted.empty()) std::erase_if(_parted, [](const Parted& p) { return !stillTouching(p.a, p.b); });
 }
 
