@@ -52,6 +52,7 @@ void Ball::make(b2World* world) {
   colorGroup = std::make_shared<ColorGroup>();
   colorGroup->push_back(ref());
   Body::make(world);
+  hasBody = _obj != nullptr;
   if (frozen) glueIfNear(2.3 * _radius);
 }
 
@@ -171,6 +172,15 @@ void Ball::glueIfNear(double d) {
 }
 
 void Ball::update(double dt) {
+  // Most of a cold board: done without touching the body or the picture.
+  if (isQuiet()) {
+    if (hasBody && glued) sinceGluedTimer += dt;
+    return;
+  }
+  updateActive(dt);
+}
+
+void Ball::updateActive(double dt) {
   if (!_obj) return;
   if (glued) sinceGluedTimer += dt;
 
@@ -349,4 +359,5 @@ void Ball::destroy() {
   unfreezed.removeAll();
   groupUnglued.removeAll();
   Body::destroy();
+  hasBody = _obj != nullptr;
 }

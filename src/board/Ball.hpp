@@ -77,23 +77,32 @@ class Ball : public Circle {
   bool frozen;
   bool stopped = true;
   bool falling = false;
+  // Whether the body is made and not yet destroyed: the quiet path reads this, not the body.
+  bool hasBody = false;
 
- public:
-  std::uint32_t color;
-
- private:
   double sinceGluedTimer = 0;
   std::optional<double> removingTimer;
   std::optional<double> unglueTimer;
   double stopTimer = 0;
 
  public:
+  std::uint32_t color;
+
   rt::Signal<Ball*, Body*> attached;
   rt::Signal<Ball*> unglued;
   rt::Signal<Ball*> unfreezed;
   rt::Signal<std::string, std::uint32_t> groupUnglued;
 
  private:
+  // A frozen ball at rest with no timer running and no removal mark to take: its update only
+  // counts its glued time.
+  bool isQuiet() const {
+    return frozen && stopped && !removingTimer && !unglueTimer &&
+           !(removedColor > 1 && removedColor == color);
+  }
+  // Everything else of a frame: motion, the stop and move judgement, marks and timers. Kept out
+  // of line so that the quiet path stays a few instructions.
+  [[gnu::noinline]] void updateActive(double dt);
   void glueIfNear(double distance);
   void unglueColorGroup();
   void checkConnections();
