@@ -172,10 +172,16 @@ void Ball::glueIfNear(double d) {
 }
 
 void Ball::update(double dt) {
-  // Most of a cold board: done without touching the body or the picture.
+  // Most of a board: done without the picture, and for a frozen ball without the body.
   if (isQuiet()) {
-    if (hasBody && glued) sinceGluedTimer += dt;
-    return;
+    if (frozen) {
+      if (hasBody && glued) sinceGluedTimer += dt;
+      return;
+    }
+    if (_obj && !(_obj->IsAwake() && _obj->GetType() == b2_dynamicBody)) {
+      if (glued) sinceGluedTimer += dt;
+      return;
+    }
   }
   updateActive(dt);
 }

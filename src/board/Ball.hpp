@@ -94,11 +94,10 @@ class Ball : public Circle {
   rt::Signal<std::string, std::uint32_t> groupUnglued;
 
  private:
-  // A frozen ball at rest with no timer running and no removal mark to take: its update only
-  // counts its glued time.
+  // A ball at rest with no timer running and no removal mark to take. If it is also frozen, or
+  // its body sleeps or is not dynamic, its update only counts its glued time.
   bool isQuiet() const {
-    return frozen && stopped && !removingTimer && !unglueTimer &&
-           !(removedColor > 1 && removedColor == color);
+    return stopped && !removingTimer && !unglueTimer && !(removedColor > 1 && removedColor == color);
   }
   // Everything else of a frame: motion, the stop and move judgement, marks and timers. Kept out
   // of line so that the quiet path stays a few instructions.
