@@ -57,4 +57,5 @@ class BallContactListener : public b2ContactListener {
   std::vector<Record> _running;
   std::vector<Parted> _parted;
   bool _stepping = false;
+  bool _inRules = false;
 };
