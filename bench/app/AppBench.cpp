@@ -56,7 +56,7 @@ double msSince(Clock::time_point start) {
 struct Memory {
   double rssMiB = 0;   // VmRSS
   double peakMiB = 0;  // VmHWM
-  double heapMiB = 0;  // bytes handed out by malloc and not freed
+  double heapMiB = 0;  // bytes handed out by malloc and not yet freed
 };
 
 Memory memoryNow() {
@@ -68,7 +68,9 @@ Memory memoryNow() {
     if (std::sscanf(line.c_str(), "VmRSS: %lf kB", &kb) == 1) m.rssMiB = kb / 1024;
     if (std::sscanf(line.c_str(), "VmHWM: %lf kB", &kb) == 1) m.peakMiB = kb / 1024;
   }
-  m.heapMiB = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+  // In use from the arenas plus the large blocks malloc maps on their own (pictures).
+  const auto info = mallinfo2();
+  m.heapMiB = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
   return m;
 }
 
