@@ -407,7 +407,8 @@ BENCHMARK(BM_StartUpToMenu)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Entering a level's play screen on a loaded game: the layout clip on the level's frame, the
 // GameState, its first frame and its first drawing. The game's own objects (library, levels,
-// progress) stay from one entry to the next, as they do in the game.
+// progress) stay from one entry to the next, as they do in the game. Counters: made_ms (layout
+// clip and GameState), frame_ms (Enter, the first update and the stage's frame), render_ms.
 void BM_EnterLevel(benchmark::State& state, const char* level) {
   rt::HeadlessOptions options;
   options.seed = 7;
@@ -425,7 +426,7 @@ void BM_EnterLevel(benchmark::State& state, const char* level) {
   }
   auto stats = std::make_shared<Stats>(levels, std::make_shared<rt::Storage>(saves.path()));
   rt::RenderSurface surface(584, 853);
-  double made = 0, firstFrame = 0;
+  double made = 0, firstFrame = 0, drawn = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     auto layout = library.createClip("LevelsClip");
@@ -440,17 +441,20 @@ void BM_EnterLevel(benchmark::State& state, const char* level) {
     game->Enter();
     game->Update(1.0 / GameState::FRAME_RATE);
     host.frame();
+    const double framedMs = msSince(start);
     host.runtime().render(surface);
     benchmark::DoNotOptimize(surface.data());
     const double total = msSince(start);
     state.SetIterationTime(total / 1000);
     made += madeMs;
-    firstFrame += total - madeMs;
+    firstFrame += framedMs - madeMs;
+    drawn += total - framedMs;
     game->Exit();
     host.stage()->removeChild(game);
   }
   state.counters["made_ms"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
-  state.counters["first_frame_ms"] = benchmark::Counter(firstFrame, benchmark::Counter::kAvgIterations);
+  state.counters["frame_ms"] = benchmark::Counter(firstFrame, benchmark::Counter::kAvgIterations);
+  state.counters["render_ms"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_EnterLevel, l29_small, "l29")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EnterLevel, l24_dense, "l24")->UseManualTime()->Unit(benchmark::kMillisecond);
