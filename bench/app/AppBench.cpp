@@ -459,6 +459,34 @@ void BM_EnterLevel(benchmark::State& state, const char* level) {
 BENCHMARK_CAPTURE(BM_EnterLevel, l29_small, "l29")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_EnterLevel, l24_dense, "l24")->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One frame of the whole game on a level's play screen (Main's frame, the play screen's update,
+// the drawing at the design size), 30 s of virtual time with a shot a second. The second form
+// takes Main's stage-sized mask away, to show what drawing through that mask costs each frame.
+void BM_GameFrame(benchmark::State& state, const char* level, bool masked) {
+  StartTimes times;
+  Game game(ScreenKind::Game, level, times);
+  if (!game.play()) {
+    state.SkipWithError("no play screen");
+    return;
+  }
+  if (!masked) game.main->setMask(nullptr);
+  game.runFor(0.6);
+  int frames = 0;
+  for (auto _ : state) {
+    if (frames++ % GameState::FRAME_RATE == 0 && !game.play()->levelResult()) {
+      game.host->move(292 + 210 * std::sin(0.9 * frames), 300);
+      game.host->press();
+      game.host->release();
+    }
+    game.frame();
+    benchmark::DoNotOptimize(game.surface.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_GameFrame, l24_dense, "l24", true)->Iterations(1050)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_unmasked, "l24", false)
+    ->Iterations(1050)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
