@@ -191,7 +191,7 @@ class Game {
     return true;
   }
 
-  // Shots across the field for `seconds`, one a second, while the level is played; the shots made.
+  // Shots across the field for `seconds`, a press a second while the level is played; the presses.
   int shoot(double seconds) {
     int shots = 0;
     const double end = host->now() + seconds * 1000;
