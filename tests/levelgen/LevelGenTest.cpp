@@ -117,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ball under the ball counter", "grid left=516 top=169\n|#\n| g\nend\n", 3,
                     "under the pressure gauge"},
         RefusalCase{"ball under the pause button", "grid\n|# #\n| r\nend\n", 3, "under the pause button"},
+        // The thermometer spans layout y 241-489 down the left side; this ball sits at y 280.
+        RefusalCase{"ball under the thermometer", "grid top=252\n|# #\n| r\nend\n", 3,
+                    "ball 'r' at row 1 column 1 lies under the thermometer"},
         RefusalCase{"box under the gauge", "grid left=420\n|# #\n| r\nend\nbox anyball at 470 120\n", 5,
                     "anyball box lies under the pressure gauge"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {
@@ -127,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(LevelChecker, RefusesABallInTheFreeBandAboveTheBottomLine) {
-  // Rows down to 19 keep 150 px above the bottom line; row 20 does not.
-  std::string rows = "grid\n|    #\n";
+  // Rows down to 19 keep 150 px above the bottom line; row 20 does not. The column stands
+  // right of the thermometer.
+  std::string rows = "grid left=100\n|    #\n";
   for (int r = 1; r <= 20; ++r) rows += r % 2 ? "|     r\n" : "|    r\n";
   Diagnostics tooLow;
   load(rows + "end\n", tooLow);
@@ -136,7 +140,7 @@ TEST(LevelChecker, RefusesABallInTheFreeBandAboveTheBottomLine) {
   EXPECT_EQ(tooLow.entries()[0].line, 22);
   EXPECT_NE(tooLow.entries()[0].message.find("150 px over the bottom line"), std::string::npos);
 
-  std::string ok = "grid\n|    #\n";
+  std::string ok = "grid left=100\n|    #\n";
   for (int r = 1; r <= 19; ++r) ok += r % 2 ? "|     r\n" : "|    r\n";
   Diagnostics fine;
   load(ok + "end\n", fine);

@@ -199,7 +199,8 @@ void LevelChecker::checkCovered(const LevelSource& level) {
     const char* what;
   };
   const Covered parts[] = {{zoneShape(layout::kGaugeZone), "the pressure gauge"},
-                           {zoneShape(layout::kPauseZone), "the pause button"}};
+                           {zoneShape(layout::kPauseZone), "the pause button"},
+                           {zoneShape(layout::kThermometerZone), "the thermometer"}};
   for (const Covered& part : parts) {
     // A ball is hidden as soon as any of it lies under the part, not only its centre.
     for (const SourceBall& b : level.balls) {

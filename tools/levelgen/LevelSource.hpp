@@ -20,13 +20,16 @@ constexpr double kFreeBand = 150.0;    // kept free between the lowest ball and 
 struct Zone {
   double left, top, right, bottom;
 };
-// Parts of the play screen drawn over the field; nothing of a level may lie under them. Both
-// are the scene art's screen rectangles plus 3 px of margin, moved down by kScreenTop.
+// Parts of the play screen drawn over the field; nothing of a level may lie under them. Each
+// is the scene art's screen rectangle plus 3 px of margin, moved down by kScreenTop.
 // The pressure gauge with its valve, its steam (rising off the top of the screen) and the
 // plate of the ball counter: screen x 475-555, y 0-169.
 constexpr Zone kGaugeZone{472.0, kScreenTop + 0.0, 558.0, kScreenTop + 172.0};
 // The round pause button with its shadow: screen x 9-63, y 9-65.
 constexpr Zone kPauseZone{6.0, kScreenTop + 6.0, 66.0, kScreenTop + 68.0};
+// The thermometer down the left side, board and bulb with their outline: screen x 37-83,
+// y 209-451.
+constexpr Zone kThermometerZone{34.0, kScreenTop + 206.0, 86.0, kScreenTop + 454.0};
 constexpr double kGlueWidth = 24.0;
 constexpr double kGlueHeight = 22.0;
 constexpr double kBoxSize = 40.0;  // booster boxes
