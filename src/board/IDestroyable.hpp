@@ -1,0 +1,7 @@
+#pragma once
+
+class IDestroyable {
+ public:
+  virtual ~IDestroyable() = default;
+  virtual void destroy() = 0;
+};

@@ -1,0 +1,93 @@
+#include "board/Rope.hpp"
+
+#include <iostream>
+
+#include "board/Ball.hpp"
+#include "board/Box.hpp"
+#include "platform/anim/Anim.hpp"
+#include "platform/display/MovieClip.hpp"
+
+Rope::Rope(std::shared_ptr<rt::DisplayObject> clip) : WorldObject(std::move(clip)) {}
+
+void Rope::make(b2World* world) {
+  _world = world;
+  auto clip = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite);
+  const int n = clip ? clip->numChildren() : 0;
+  if (n < 2) {
+    std::cerr << "frostpop: a rope needs two sections or more; this one (" << n << ") holds nothing\n";
+    WorldObject::make(world);
+    return;
+  }
+
+  std::vector<Box*> sections;
+  for (int i = 0; i < n; ++i) {
+    std::shared_ptr<rt::DisplayObject> sectionClip = clip->getChildAt(i);
+    std::shared_ptr<Box> section;
+    if (i < n - 1)
+      section = std::make_shared<Box>(sectionClip, i == 0, 0.8, 1, 0.2);
+    else
+      section = std::make_shared<RopeEnd>(sectionClip);
+    section->makeInvisible();
+    addChild(section);
+    if (i > 0) {
+      const b2Vec2 anchor(
+          static_cast<float>((sectionClip->x() + clip->x()) / pixels_pm),
+          static_cast<float>((sectionClip->y() + clip->y() - sectionClip->height() * 0.5) / pixels_pm));
+      section->jointRevolute(*sections.back(), anchor);
+    }
+    sections.push_back(section.get());
+  }
+  Box* last = sections.back();
+  last->jointDistance(*sections.front(), 3, 12);
+
+  if (Ball* ball = findNearestBall(*last)) {
+    _held = ball;
+    ball->glueTo(last);
+    ball->unglued.addOnce(this, &Rope::ballUnglued);
+  } else {
+    std::cerr << "frostpop: a rope finds no ball under its end; it holds nothing\n";
+  }
+  WorldObject::make(world);
+}
+
+Ball* Rope::findNearestBall(const Body& end) const {
+  const b2Vec2 p = end._obj->GetPosition();
+  b2AABB region;
+  region.lowerBound.Set(p.x - 0.1f, p.y + 0.1f);
+  region.upperBound.Set(p.x + 0.1f, p.y + 0.2f);
+  struct Finder : b2QueryCallback {
+    b2AABB region;
+    Ball* found = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+      const b2AABB& box = f->GetAABB(0);
+      const bool covers = box.lowerBound.x <= region.lowerBound.x &&
+                          box.lowerBound.y <= region.lowerBound.y &&
+                          box.upperBound.x >= region.upperBound.x && box.upperBound.y >= region.upperBound.y;
+      if (!covers) return true;
+      if (auto* ball = dynamic_cast<Ball*>(Body::fromFixture(f))) {
+        found = ball;
+        return false;
+      }
+      return true;
+    }
+  } finder;
+  finder.region = region;
+  _world->QueryAABB(&finder, region);
+  return finder.found;
+}
+
+void Rope::ballUnglued(Ball*) {
+  _held = nullptr;
+  auto clip = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite);
+  if (!clip) return;
+  const std::weak_ptr<WorldObject> self = weak_from_this();
+  auto markRope = [self] {
+    if (auto rope = std::static_pointer_cast<Rope>(self.lock())) rope->remove();
+  };
+  for (int i = 0; i < clip->numChildren(); ++i) {
+    auto section = std::dynamic_pointer_cast<rt::MovieClip>(clip->getChildAt(i));
+    if (!section) continue;
+    rt::Anim::tweens().to(section, 0.5, {{"frame", static_cast<double>(section->totalFrames())}},
+                          rt::TweenOptions().owner(self).onComplete(markRope));
+  }
+}
