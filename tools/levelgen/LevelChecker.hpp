@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "Diagnostics.hpp"
+#include "Geometry.hpp"
+#include "LevelSource.hpp"
+
+// Checks one level against the rules its layout must keep for the board to build it as
+// drawn (every ball held, ropes that find their ball, boxes that rest on something, the
+// free band above the bottom line) and reports each break with its file and line.
+class LevelChecker {
+ public:
+  explicit LevelChecker(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
+
+  void check(const LevelSource& level);
+
+  static OrientedRect wallShape(const SourceWall& wall);
+  static OrientedRect glueShape(const SourceGlue& glue);
+  static OrientedRect boxShape(const SourceBox& box);
+
+ private:
+  void checkPlacement(const LevelSource& level);
+  void checkSupport(const LevelSource& level);
+  void checkRopes(const LevelSource& level);
+  void checkBoxes(const LevelSource& level);
+
+  Diagnostics& diagnostics_;
+};
