@@ -41,7 +41,7 @@ void Rope::make(b2World* world) {
   last->jointDistance(*sections.front(), 3, 12);
 
   if (Ball* ball = findNearestBall(*last)) {
-    _held = ball;
+    _held = std::static_pointer_cast<Ball>(ball->shared_from_this());
     ball->glueTo(last);
     ball->unglued.addOnce(this, &Rope::ballUnglued);
   } else {
@@ -77,7 +77,7 @@ Ball* Rope::findNearestBall(const Body& end) const {
 }
 
 void Rope::ballUnglued(Ball*) {
-  _held = nullptr;
+  _held.reset();
   auto clip = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(_sprite);
   if (!clip) return;
   const std::weak_ptr<WorldObject> self = weak_from_this();

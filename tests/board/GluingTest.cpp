@@ -125,3 +125,46 @@ TEST_F(Gluing, ClusterHeldThroughOneBallFallsWholeAndCounts) {
   // The world's reward: three extra balls give one.
   EXPECT_NE(std::find(combos.begin(), combos.end(), std::make_pair(std::string("EXTRA"), 1u)), combos.end());
 }
+
+TEST_F(Gluing, FastShotIsBrakedWhenItGlues) {
+  struct Case {
+    double speed;
+    bool braked;
+  };
+  for (const Case c : {Case{30, true}, Case{18, false}}) {
+    layout = std::make_shared<rt::MovieClip>();
+    ball(layout, 500, 500, RED);
+    box(layout, "glue", 200, 100, 60, 20);
+    make();
+    auto shot = shoot(BLUE, 200, 300, -M_PI / 2);
+    shot->impulse(-M_PI / 2, c.speed);
+    float dampingAtGlue = 0;
+    shot->attached.add([&](Ball* b, Body*) { dampingAtGlue = b->_obj->GetLinearDamping(); });
+    for (int i = 0; i < 40 && !shot->isGlued(); ++i) frame(BallWorld::PHYSICS_STEP);
+    ASSERT_TRUE(shot->isGlued()) << c.speed;
+    EXPECT_EQ(dampingAtGlue > 1, c.braked) << c.speed;
+    run(1.0);
+    EXPECT_FLOAT_EQ(shot->_obj->GetLinearDamping(), 0.3f) << "the brake comes off below 15 m/s";
+    world->destroy();
+    world.reset();
+  }
+}
+
+TEST_F(Gluing, AnyballJoinsTwoColoursIntoOneGroup) {
+  box(layout, "glue", 200, 60, 20, 20);
+  ball(layout, 200, 70 + R, RED);
+  ball(layout, 232, 70 + R, BallType::ANYBALL);
+  make();
+  auto red = ballAt(200, 86);
+  auto any = ballAt(232, 86);
+  ASSERT_EQ(red->group(), any->group()) << "the anyball joined the red group at load";
+  EXPECT_EQ(red->neighbourList().size(), 1u) << "an anyball is everyone's neighbour";
+  auto shot = shoot(BLUE, 240, 300, -M_PI / 2);
+  std::vector<std::pair<std::string, std::uint32_t>> reports;
+  shot->groupUnglued.add([&](std::string kind, std::uint32_t n) { reports.emplace_back(kind, n); });
+  run(1.0);
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], std::make_pair(std::string("MULTI"), 3u));
+  EXPECT_TRUE(red->isFalling() && any->isFalling() && shot->isFalling());
+  EXPECT_EQ(removed, (std::vector<std::uint32_t>{RED, BLUE}));
+}

@@ -32,7 +32,7 @@ TEST_F(Support, RopeHoldsItsBallAndTheClusterThawsSilently) {
   ASSERT_TRUE(top && low);
   auto* rope = dynamic_cast<Rope*>(world->children().back().get());
   ASSERT_NE(rope, nullptr);
-  EXPECT_EQ(rope->heldBall(), top.get());
+  EXPECT_EQ(rope->heldBall(), top);
 
   // The joints: section 2 to 1, 3 to 2 (revolute), 3 to 1 (distance), ball to 3 (revolute).
   const auto& s = rope->children();
