@@ -1,5 +1,7 @@
 #include "glue/iosAd.hpp"
 
+#include "platform/device/DeviceInfo.hpp"
+
 double iosAd::scaleYY = 1.0;
 
 namespace {
@@ -26,7 +28,7 @@ std::string iosAd::languageFor(const std::string& code) { return code == "zh-CN"
 
 std::string iosAd::getLanguageModel() {
   const LanguageSource source = languageSource();
-  return languageFor(source ? source() : std::string());
+  return languageFor(source ? source() : rt::DeviceInfo::shared().language());
 }
 
 void iosAd::setLanguageSource(LanguageSource source) { languageSource() = source; }

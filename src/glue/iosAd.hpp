@@ -19,7 +19,7 @@ class iosAd {
   static std::string languageFor(const std::string& code);
   // The device's language, read afresh at each call.
   static std::string getLanguageModel();
-  // Where the language code comes from; the front end points it at the device facts.
+  // Where the language code comes from: the device facts unless another source is set.
   using LanguageSource = std::string (*)();
   static void setLanguageSource(LanguageSource source);
 };
