@@ -22,4 +22,11 @@ class iosAd {
   // Where the language code comes from: the device facts unless another source is set.
   using LanguageSource = std::string (*)();
   static void setLanguageSource(LanguageSource source);
+
+  // Statistics hooks of a level's end, and the full-screen advertisement (1 shows one if ready).
+  static void finishLevel(const std::string& levelID = "");
+  static void failLevel(const std::string& levelID = "");
+  static void showADFullAd(int num = 1);
+  // Opens the game's own store page.
+  static void goCom();
 };

@@ -77,6 +77,22 @@ TEST(PointerInput, RollOverGoesOutermostFirstWhenEnteringNestedObjectsAtOnce) {
                                                  "rollOut:panel"}));
 }
 
+TEST(PointerInput, LayerAppearingUnderAStillPointerRollsTheButtonOut) {
+  auto stage = Stage::create();
+  auto button = box("button", 0, 0, 100, 100);
+  auto fader = box("fader", -1, -1, 586, 855);
+  stage->addChild(button);
+  stage->addChild(fader);
+  fader->setVisible(false);
+  PointerLog log;
+  log.watch(button, {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT});
+  stage->pointerMove(50, 50);
+  fader->setVisible(true);
+  fader->setAlpha(0);  // still transparent, yet it takes the pointer
+  stage->advanceFrame();
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"rollOver:button", "rollOut:button"}));
+}
+
 TEST(PointerInput, ClickNeedsPressAndReleaseOnTheSameObject) {
   auto stage = Stage::create();
   auto a = box("a", 0, 0, 100, 100);
@@ -128,6 +144,16 @@ TEST(PointerInput, TransparentButStillThereTakesThePointerHiddenDoesNot) {
   cover->setVisible(true);
   cover->setMouseEnabled(false);
   EXPECT_EQ(stage->hitTarget(50, 50), below);
+}
+
+TEST(PointerInput, ObjectScaledToNothingCoversNothing) {
+  auto stage = Stage::create();
+  auto ball = box("ball", 0, 0, 40, 40);
+  stage->addChild(ball);
+  ball->setScale(0);
+  EXPECT_EQ(stage->hitTarget(0, 0), stage);
+  EXPECT_EQ(stage->hitTarget(300, 300), stage);
+  EXPECT_FALSE(ball->hitTestPoint(0, 0));
 }
 
 TEST(PointerInput, ContainerWithoutMouseChildrenIsTheTarget) {

@@ -72,6 +72,25 @@ TEST(ClipLibrary, LoadsTheGameClipFolders) {
   EXPECT_NEAR(b.height, 33, 1e-3);
 }
 
+TEST(ClipLibrary, SampleButtonKeepsItsLabelThroughItsSixFrames) {
+  ClipLibrary lib;
+  lib.registerClass<TestButton>("ClipButton");
+  ASSERT_TRUE(lib.loadFolders({assetsClips()}).ok());
+  auto button = lib.createAs<TestButton>("SampleButton");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->totalFrames(), 6);
+  EXPECT_FALSE(button->isPlaying());
+  auto txt = button->getChildByNameAs<TextField>("txt");
+  ASSERT_TRUE(txt);
+  txt->setText("Play");
+  for (int frame = 1; frame <= 6; ++frame) {
+    button->gotoAndStop(frame);
+    EXPECT_EQ(button->getChildByName("txt"), txt) << frame;
+    EXPECT_EQ(button->getChildIndex(txt), button->numChildren() - 1) << frame;  // above the face
+  }
+  EXPECT_EQ(txt->text(), "Play");
+}
+
 TEST(ClipLibrary, CodeClassIsMadeByCodeAndAsAPlacedChild) {
   ClipLibrary lib;
   lib.registerClass<TestButton>("TestButton");

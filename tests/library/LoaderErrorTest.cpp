@@ -94,3 +94,25 @@ TEST(LoaderError, UnreadableFileIsNamed) {
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.message().find("/nonexistent/clips/menu.xml"), std::string::npos);
 }
+
+TEST(LoaderError, MessageShowsTheFirstFaultsAndCountsTheRest) {
+  std::string xml = "<library><clip class='A'>";
+  for (int i = 0; i < 45; ++i) xml += "<place class='Missing'/>";
+  xml += "</clip></library>";
+  ClipLibrary lib;
+  auto result = lib.loadString(xml, "many.xml");
+  EXPECT_EQ(result.errors.size(), 45u);
+  EXPECT_NE(result.message().find("... and 5 more"), std::string::npos);
+}
+
+TEST(LoaderError, DeeplyNestedGroupsAreRefused) {
+  std::string xml = "<library><clip class='A'>";
+  for (int i = 0; i < 200; ++i) xml += "<g>";
+  xml += "<circle r='1'/>";
+  for (int i = 0; i < 200; ++i) xml += "</g>";
+  xml += "</clip></library>";
+  ClipLibrary lib;
+  auto result = lib.loadString(xml, "deep.xml");
+  ASSERT_FALSE(result.ok());
+  EXPECT_NE(result.errors[0].message.find("nested deeper"), std::string::npos);
+}

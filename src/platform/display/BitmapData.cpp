@@ -50,10 +50,14 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
 void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
   if (!transparent_) argb |= 0xff000000u;
   std::uint32_t p = premultiply(argb);
-  int x0 = std::max(0, static_cast<int>(std::floor(area.x)));
-  int y0 = std::max(0, static_cast<int>(std::floor(area.y)));
-  int x1 = std::min(width_, static_cast<int>(std::ceil(area.right())));
-  int y1 = std::min(height_, static_cast<int>(std::ceil(area.bottom())));
+  // Clamped as reals first, so that huge or broken rectangles stay harmless.
+  auto clampTo = [](double v, int hi) {
+    return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, double(hi))) : 0;
+  };
+  int x0 = clampTo(std::floor(area.x), width_);
+  int y0 = clampTo(std::floor(area.y), height_);
+  int x1 = clampTo(std::ceil(area.right()), width_);
+  int y1 = clampTo(std::ceil(area.bottom()), height_);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) pixels_[static_cast<std::size_t>(y) * width_ + x] = p;
   ++version_;

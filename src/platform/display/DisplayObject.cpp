@@ -155,6 +155,7 @@ bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) c
     Rect r = getBounds(topAncestor());
     return r.contains(stageX, stageY) || (stageX == r.right() && stageY >= r.y && stageY <= r.bottom());
   }
+  if (concatenatedMatrix().determinant() == 0) return false;
   return hitTestLocal(globalToLocal({stageX, stageY}));
 }
 

@@ -28,6 +28,11 @@ class DisplayObjectContainer : public DisplayObject {
   std::shared_ptr<DisplayObject> getChildAt(int index) const;
   // The first child of that name in child order, or null.
   std::shared_ptr<DisplayObject> getChildByName(std::string_view name) const;
+  // The first child of that name as a T (null when missing or of another class).
+  template <typename T>
+  std::shared_ptr<T> getChildByNameAs(std::string_view name) const {
+    return std::dynamic_pointer_cast<T>(getChildByName(name));
+  }
   // -1 when it is not a child.
   int getChildIndex(const DisplayObject* child) const;
   int getChildIndex(const std::shared_ptr<DisplayObject>& child) const { return getChildIndex(child.get()); }

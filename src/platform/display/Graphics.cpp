@@ -9,6 +9,7 @@ const Graphics::Items EMPTY_ITEMS;
 const Graphics::Items& Graphics::items() const { return items_ ? *items_ : EMPTY_ITEMS; }
 
 Graphics::Items& Graphics::mutableItems() {
+  ++version_;
   if (!items_) {
     items_ = std::make_shared<Items>();
   } else if (items_.use_count() > 1) {
@@ -23,6 +24,7 @@ void Graphics::addItem(ShapeItem item) {
 }
 
 void Graphics::clear() {
+  ++version_;
   items_.reset();
   fill_.reset();
   stroke_.reset();

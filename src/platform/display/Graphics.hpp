@@ -22,12 +22,15 @@ class Graphics {
   // The items as a shared, immutable list (renderers may key caches on it).
   std::shared_ptr<const Items> sharedItems() const { return items_; }
   bool empty() const { return !items_ || items_->empty(); }
+  // A counter that changes with every change of the drawing (for renderer caches).
+  std::uint64_t version() const { return version_; }
 
   // Direct use of the data model.
   void addItem(ShapeItem item);
   void setItems(std::shared_ptr<const Items> items) {
     items_ = std::move(items);
     pathOpen_ = false;
+    ++version_;
   }
   void clear();
 
@@ -61,6 +64,7 @@ class Graphics {
   std::optional<FillStyle> fill_;
   std::optional<StrokeStyle> stroke_;
   bool pathOpen_ = false;  // the last item is a free path that lineTo extends
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace rt

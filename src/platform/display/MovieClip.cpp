@@ -133,7 +133,9 @@ std::optional<double> MovieClip::getTweenProperty(std::string_view name) const {
 
 bool MovieClip::setTweenProperty(std::string_view name, double value) {
   if (name == "frame") {
-    gotoAndStop(static_cast<int>(std::floor(value + 0.5)));
+    if (!std::isfinite(value)) return true;
+    double nearest = std::clamp(std::floor(value + 0.5), 1.0, double(totalFrames()));
+    gotoAndStop(static_cast<int>(nearest));
     return true;
   }
   return Sprite::setTweenProperty(name, value);

@@ -168,8 +168,8 @@ std::vector<Path::Polyline> Path::flatten(double tolerance) const {
         // Enough pieces that the chord error stays below the tolerance.
         double dd = std::hypot(cur.x - 2 * s.c1.x + s.c2.x, cur.y - 2 * s.c1.y + s.c2.y);
         dd = std::max(dd, std::hypot(s.c1.x - 2 * s.c2.x + s.to.x, s.c1.y - 2 * s.c2.y + s.to.y));
-        int n = static_cast<int>(std::ceil(std::sqrt(0.75 * dd / std::max(tolerance, 1e-6))));
-        n = std::clamp(n, 1, 256);
+        double pieces = std::ceil(std::sqrt(0.75 * dd / std::max(tolerance, 1e-6)));
+        int n = std::isfinite(pieces) ? static_cast<int>(std::clamp(pieces, 1.0, 256.0)) : 1;
         for (int i = 1; i <= n; ++i)
           out.back().points.push_back(cubicAt(cur, s.c1, s.c2, s.to, double(i) / n));
         cur = s.to;

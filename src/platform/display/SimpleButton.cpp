@@ -44,7 +44,7 @@ std::optional<Rect> SimpleButton::contentBounds(const Matrix& m) const {
 
 bool SimpleButton::hitTestLocal(const Point& local) const {
   const auto& area = hit_ ? hit_ : up_;
-  if (!area) return false;
+  if (!area || area->matrix().determinant() == 0) return false;
   return area->hitTestLocal(area->matrix().inverted().transformPoint(local));
 }
 

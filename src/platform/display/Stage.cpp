@@ -20,6 +20,7 @@ struct Hit {
 bool insideMask(const DisplayObject& o, const Point& local) {
   auto mask = o.mask();
   if (!mask) return true;
+  if (mask->concatenatedMatrix().determinant() == 0) return false;
   Point global = o.concatenatedMatrix().transformPoint(local);
   return mask->hitTestLocal(mask->concatenatedMatrix().inverted().transformPoint(global));
 }
@@ -50,6 +51,7 @@ class StageHitSearch {
     if (c->mouseChildren()) {
       const auto& kids = c->children();
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        if ((*it)->matrix().determinant() == 0) continue;  // squashed flat: covers nothing
         Point p = (*it)->matrix().inverted().transformPoint(local);
         Hit h = find(**it, p);
         if (h.kind == HitKind::Target) return h;
@@ -124,6 +126,8 @@ void Stage::advanceFrame() {
   for (auto& weak : clips)
     if (auto clip = weak.lock(); clip && clip->onStage()) clip->advanceFrame();
   broadcast(Event::ENTER_FRAME);
+  // Things move under a still pointer too: a layer fading in over a button takes it away.
+  if (pointerInside_) updateRollOver(hitTarget(pointer_.x, pointer_.y));
 }
 
 void Stage::broadcast(const char* type) {
@@ -146,6 +150,7 @@ std::shared_ptr<DisplayObject> Stage::hitTarget(double x, double y) {
   Point p{x, y};
   const auto& kids = children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+    if ((*it)->matrix().determinant() == 0) continue;
     Hit h = StageHitSearch::find(**it, (*it)->matrix().inverted().transformPoint(p));
     if (h.kind == HitKind::Target) return h.target->self();
     if (h.kind == HitKind::Content) break;

@@ -46,7 +46,7 @@ class Stage : public DisplayObjectContainer {
 
   // --- frames and lifecycle ---
   // One frame: every playing clip on the stage steps, then every object on the stage with an
-  // "enterFrame" listener gets one.
+  // "enterFrame" listener gets one; then roll-over/out follow what now lies under the pointer.
   void advanceFrame();
   std::uint64_t frameCount() const { return frameCount_; }
   void activate();

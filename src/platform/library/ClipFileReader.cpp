@@ -1,6 +1,7 @@
 #include "platform/library/ClipFileReader.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -54,6 +55,7 @@ struct Style {
 }  // namespace
 
 struct ClipFileReader::Document {
+  static constexpr int MAX_GROUP_DEPTH = 64;
   ClipFileReader& reader;
   const Source& source;
   pugi::xml_document xml;
@@ -125,7 +127,7 @@ struct ClipFileReader::Document {
       return 0;
     }
     auto v = svg::parseNumber(a.value());
-    if (!v || *v < 1 || *v != static_cast<int>(*v)) {
+    if (!v || *v < 1 || *v > 1000000 || *v != std::floor(*v)) {
       error(node, std::string("expected a frame number from 1 in ") + attr + "=\"" + a.value() + "\"");
       return 0;
     }
@@ -452,8 +454,12 @@ struct ClipFileReader::Document {
 
   // One drawing element (and a g's children) into items.
   void readDrawing(const pugi::xml_node& node, const Style& inherited, const Matrix& outer,
-                   Graphics::Items& items) {
+                   Graphics::Items& items, int depth = 0) {
     std::string_view n = node.name();
+    if (depth > MAX_GROUP_DEPTH) {
+      error(node, "groups nested deeper than " + std::to_string(MAX_GROUP_DEPTH));
+      return;
+    }
     Style s = applyStyle(node, inherited);
     Matrix m = elementTransform(node, outer);
     Path path;
@@ -463,7 +469,7 @@ struct ClipFileReader::Document {
         if (child.type() != pugi::node_element) continue;
         std::string_view cn = child.name();
         if (isDrawingElement(cn))
-          readDrawing(child, s, m, items);
+          readDrawing(child, s, m, items, depth + 1);
         else if (cn == "defs")
           continue;
         else if (cn == "place" || cn == "text")

@@ -76,8 +76,11 @@ ClipLibrary::ClipLibrary() : impl_(std::make_shared<Impl>()) {}
 ClipLibrary::~ClipLibrary() = default;
 
 std::string ClipLibrary::LoadResult::message() const {
+  // One broken generator can make thousands of faults; the first ones tell the story.
+  constexpr std::size_t SHOWN = 40;
   std::string s;
-  for (const auto& e : errors) s += e.text() + "\n";
+  for (std::size_t i = 0; i < errors.size() && i < SHOWN; ++i) s += errors[i].text() + "\n";
+  if (errors.size() > SHOWN) s += "... and " + std::to_string(errors.size() - SHOWN) + " more\n";
   return s;
 }
 

@@ -28,7 +28,7 @@ class ClipLibrary {
     std::vector<LoadError> errors;
     bool ok() const { return errors.empty(); }
     explicit operator bool() const { return ok(); }
-    // All errors, one per line.
+    // The errors, one per line (the first 40, then how many more).
     std::string message() const;
   };
 

@@ -1,0 +1,87 @@
+#pragma once
+// Draws the display list with cairo. A frame of the stage is drawn at the output's own pixel
+// size through the stage's scaling (exact fit stretches the design stage to the output), so
+// vector art stays sharp at any size. Alpha, blend modes, masks and colour transforms of a
+// subtree go through cairo groups; cache-as-bitmap subtrees are kept as image surfaces and
+// drawn again only when something in them changed. One renderer keeps its caches across frames.
+//
+// Rendering to PNG:    RenderSurface s(480, 800); renderer.renderStage(*stage, s); s.writePng("f.png");
+// A display object:    renderer.draw(*clip, s, Matrix::translation(20, 20));
+// Into a bitmap:       BitmapData bd(40, 40); bd.draw(*clip, m);   (after Renderer::install())
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/display/BitmapData.hpp"
+#include "platform/display/ColorTransform.hpp"
+#include "platform/display/DisplayObject.hpp"
+#include "platform/display/Matrix.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/display/render/RenderSurface.hpp"
+
+typedef struct _cairo cairo_t;
+
+namespace rt {
+
+class Bitmap;
+class Graphics;
+class TextField;
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Makes the renderer the drawer of BitmapData::draw and the measurer of text fields. Hosts
+  // call it once at start; tests that draw into bitmaps or measure text call it too.
+  static void install();
+
+  // The stage's transform onto an output of that size, by the stage's scale mode.
+  static Matrix stageMatrix(const Stage& stage, int outputWidth, int outputHeight);
+
+  // One frame: the surface is filled with `background` (plain 0xAARRGGBB), then the stage's
+  // children are drawn through stageMatrix for the surface's size.
+  void renderStage(const Stage& stage, RenderSurface& target, std::uint32_t background = 0xff000000);
+  // Draws an object over what the surface holds, through `m` from the object's parent's
+  // coordinates to the surface's pixels: the object's own transform, alpha, blend mode, colour
+  // transform and mask apply.
+  void drawPlaced(const DisplayObject& object, RenderSurface& target, const Matrix& m);
+  // Draws an object as it stands in its library, through `m` from its own coordinates to the
+  // surface's pixels: its own transform, alpha, colour transform, blend mode and mask are left
+  // out (its children's apply). What BitmapData::draw does.
+  void draw(const DisplayObject& object, RenderSurface& target, const Matrix& m = Matrix());
+  void draw(const DisplayObject& object, BitmapData& target, const Matrix& m = Matrix());
+  // A new transparent bitmap of the object's bounds at a scale (rounded out, plus `margin`
+  // pixels on every side), with the object drawn so that its bounds fill it.
+  std::shared_ptr<BitmapData> snapshot(const DisplayObject& object, double scale = 1, int margin = 0);
+
+  // Cache-as-bitmap entries held now, and how often one was drawn afresh (tests, benchmarks).
+  std::size_t cachedSubtrees() const { return caches_.size(); }
+  std::uint64_t cacheRedraws() const { return cacheRedraws_; }
+
+ private:
+  struct SubtreeCache;
+  struct BitmapSurface;
+
+  void drawInto(cairo_t* cr, const DisplayObject& object, const Matrix& m, bool asPlaced);
+  void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool root);
+  void drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                   double opacity);
+  void drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                  double opacity);
+  void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct,
+                    double opacity);
+  void drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const ColorTransform& ct, double opacity);
+  void applyMask(cairo_t* cr, const DisplayObject& owner, const DisplayObject& mask,
+                 const Matrix& ownerMatrix);
+  void prune();
+
+  std::unordered_map<const DisplayObject*, std::unique_ptr<SubtreeCache>> caches_;
+  std::unordered_map<const BitmapData*, std::unique_ptr<BitmapSurface>> bitmaps_;
+  std::uint64_t cacheRedraws_ = 0;
+  std::uint64_t frames_ = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,84 @@
+#include "platform/host/HostRuntime.hpp"
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/anim/Anim.hpp"
+#include "platform/device/AssetLocator.hpp"
+#include "platform/device/LocalAdService.hpp"
+#include "platform/sound/SoundRegistry.hpp"
+
+namespace rt {
+
+HostRuntime::HostRuntime(const std::vector<std::filesystem::path>& clipFolders)
+    : stage_(Stage::create()), overlay_(stage_->designWidth(), stage_->designHeight()) {
+  Renderer::install();
+  loadResult_ = library_.loadFolders(clipFolders);
+  if (!loadResult_.ok()) std::fprintf(stderr, "frostpop: clip library: %s\n", loadResult_.message().c_str());
+}
+
+std::vector<std::filesystem::path> HostRuntime::defaultClipFolders() {
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::filesystem::path> seen;
+  for (const auto& root : AssetLocator::roots()) {
+    std::filesystem::path folder = std::filesystem::path(root) / "clips";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) continue;
+    auto canonical = std::filesystem::weakly_canonical(folder, ec);
+    bool repeated = false;
+    for (const auto& s : seen) repeated = repeated || s == canonical;
+    if (repeated) continue;
+    seen.push_back(canonical);
+    folders.push_back(folder);
+  }
+  return folders;
+}
+
+void HostRuntime::tick() {
+  Anim::frame();
+  stage_->advanceFrame();
+  if (auto* ads = dynamic_cast<LocalAdService*>(&AdService::shared())) ads->update();
+  SoundRegistry::shared().update();
+  overlay_.sync();
+}
+
+void HostRuntime::render(RenderSurface& target, std::uint32_t background) {
+  overlay_.sync();
+  renderer_.renderStage(*stage_, target, background);
+  if (overlay_.bannerShown() || overlay_.panelShown())
+    renderer_.drawPlaced(overlay_.root(), target,
+                         Renderer::stageMatrix(*stage_, target.width(), target.height()));
+}
+
+void HostRuntime::pointerMove(double x, double y) {
+  pointer_ = {x, y};
+  if (overlay_.covers(x, y) && !stage_->pointerIsDown()) {
+    if (!overOverlay_) stage_->pointerLeave();
+    overOverlay_ = true;
+    return;
+  }
+  overOverlay_ = false;
+  stage_->pointerMove(x, y);
+}
+
+void HostRuntime::pointerDown(double x, double y) {
+  if (overlay_.pointerDown(x, y)) return;
+  stage_->pointerDown(x, y);
+}
+
+void HostRuntime::pointerUp(double x, double y) {
+  if (overlay_.pointerUp(x, y)) return;
+  stage_->pointerUp(x, y);
+}
+
+void HostRuntime::pointerLeave() {
+  overOverlay_ = false;
+  stage_->pointerLeave();
+}
+
+bool HostRuntime::handCursor() const {
+  if (overOverlay_) return overlay_.handCursorAt(pointer_.x, pointer_.y);
+  return stage_->handCursor();
+}
+
+}  // namespace rt

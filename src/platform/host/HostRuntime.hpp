@@ -1,0 +1,55 @@
+#pragma once
+// What the window host and the headless host share: the stage, the clip library, the renderer
+// and the ad overlay, the order of one frame and the way pointer input reaches the stage past
+// the overlay. The clock itself belongs to the host (real or virtual time).
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/display/Stage.hpp"
+#include "platform/display/render/RenderSurface.hpp"
+#include "platform/display/render/Renderer.hpp"
+#include "platform/host/AdOverlay.hpp"
+#include "platform/library/ClipLibrary.hpp"
+
+namespace rt {
+
+class HostRuntime {
+ public:
+  // Loads the clip library from these folders (a missing one is skipped); load errors are
+  // logged and the files that did load stay usable.
+  explicit HostRuntime(const std::vector<std::filesystem::path>& clipFolders);
+
+  // assets/clips of the built assets and of the source assets, each folder once.
+  static std::vector<std::filesystem::path> defaultClipFolders();
+
+  const std::shared_ptr<Stage>& stage() const { return stage_; }
+  ClipLibrary& library() { return library_; }
+  const ClipLibrary::LoadResult& loadResult() const { return loadResult_; }
+  Renderer& renderer() { return renderer_; }
+  AdOverlay& overlay() { return overlay_; }
+
+  // One frame after the host has moved the clock: due timers and tweens, the stage's frame
+  // (clips step, enter-frame handlers run), then the advertising stand-in and the sounds.
+  void tick();
+  // The stage and the overlay above it, at the surface's size.
+  void render(RenderSurface& target, std::uint32_t background = 0xff000000);
+
+  // Pointer input in stage coordinates; the overlay takes what falls on it.
+  void pointerMove(double x, double y);
+  void pointerDown(double x, double y);
+  void pointerUp(double x, double y);
+  void pointerLeave();
+  bool handCursor() const;
+
+ private:
+  std::shared_ptr<Stage> stage_;
+  ClipLibrary library_;
+  ClipLibrary::LoadResult loadResult_;
+  Renderer renderer_;
+  AdOverlay overlay_;
+  bool overOverlay_ = false;
+  Point pointer_;
+};
+
+}  // namespace rt

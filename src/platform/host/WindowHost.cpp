@@ -1,0 +1,245 @@
+#include "platform/host/WindowHost.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/anim/Anim.hpp"
+#include "platform/device/DeviceInfo.hpp"
+#include "platform/device/Lifecycle.hpp"
+#include "platform/sound/MixerBackend.hpp"
+#include "platform/sound/SilentBackend.hpp"
+#include "platform/sound/SoundRegistry.hpp"
+
+namespace rt {
+
+namespace {
+
+double secondsNow() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+PixelRect desktopRoom() {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    return {usable.x, usable.y, usable.w, usable.h};
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) return {0, 0, mode.w, mode.h};
+  return {0, 0, 1024, 768};
+}
+
+}  // namespace
+
+WindowHost::WindowHost(WindowOptions options) {
+  Anim::reset();
+  Anim::clock().setMode(Clock::Mode::Real);
+  Lifecycle::shared().reset();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "frostpop: no video: %s\n", SDL_GetError());
+  } else {
+    startedVideo_ = true;
+    int w = options.width, h = options.height;
+    if (w <= 0 || h <= 0) {
+      PixelRect room = desktopRoom();
+      PixelRect fit =
+          WindowFit::windowFor(room.width, room.height, Stage::DESIGN_WIDTH, Stage::DESIGN_HEIGHT);
+      w = fit.width;
+      h = fit.height;
+    }
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) std::fprintf(stderr, "frostpop: no window: %s\n", SDL_GetError());
+  }
+  if (window_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+      std::fprintf(stderr, "frostpop: no renderer: %s\n", SDL_GetError());
+      SDL_DestroyWindow(window_);
+      window_ = nullptr;
+    }
+  }
+  SoundRegistry::useBackend(std::make_unique<MixerBackend>());
+  runtime_ = std::make_unique<HostRuntime>(options.clipFolders.empty() ? HostRuntime::defaultClipFolders()
+                                                                       : options.clipFolders);
+  if (!window_) {
+    running_ = false;
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, 146, 213);
+  SDL_GetWindowSize(window_, &lastWidth_, &lastHeight_);
+  // The game reads the screen once, at start: the window as it opened.
+  DeviceInfo::shared().setScreenSize({lastWidth_, lastHeight_});
+  stage()->setScreenSize(lastWidth_, lastHeight_);
+  arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  layout();
+}
+
+WindowHost::~WindowHost() {
+  SoundRegistry::useBackend(std::make_unique<SilentBackend>(Anim::clock()));
+  runtime_.reset();
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (arrow_) SDL_FreeCursor(arrow_);
+  if (hand_) SDL_FreeCursor(hand_);
+  if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  Anim::reset();
+}
+
+int WindowHost::windowWidth() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return w;
+}
+
+int WindowHost::windowHeight() const {
+  int w = 0, h = 0;
+  if (window_) SDL_GetWindowSize(window_, &w, &h);
+  return h;
+}
+
+void WindowHost::layout() {
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  outputWidth_ = std::max(1, ow);
+  outputHeight_ = std::max(1, oh);
+  viewport_ =
+      WindowFit::viewportIn(outputWidth_, outputHeight_, stage()->designWidth(), stage()->designHeight());
+  if (surface_ && surface_->width() == viewport_.width && surface_->height() == viewport_.height) return;
+  surface_ = std::make_unique<RenderSurface>(viewport_.width, viewport_.height);
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               viewport_.width, viewport_.height);
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+}
+
+Point WindowHost::toStage(int windowX, int windowY) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  double px = windowX * static_cast<double>(outputWidth_) / std::max(1, ww);
+  double py = windowY * static_cast<double>(outputHeight_) / std::max(1, wh);
+  return {(px - viewport_.x) * stage()->designWidth() / viewport_.width,
+          (py - viewport_.y) * stage()->designHeight() / viewport_.height};
+}
+
+void WindowHost::handle(const SDL_Event& e) {
+  Lifecycle& lifecycle = Lifecycle::shared();
+  switch (e.type) {
+    case SDL_QUIT:
+      running_ = false;
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          stage()->activate();
+          lifecycle.notifyActivate();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          stage()->deactivate();
+          lifecycle.notifyDeactivate();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          runtime_->pointerLeave();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          running_ = false;
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          int w = e.window.data1, h = e.window.data2;
+          PixelRect keep = WindowFit::proportional(lastWidth_, lastHeight_, w, h, stage()->designWidth(),
+                                                   stage()->designHeight());
+          lastWidth_ = keep.width;
+          lastHeight_ = keep.height;
+          if (keep.width != w || keep.height != h) SDL_SetWindowSize(window_, keep.width, keep.height);
+          layout();
+          break;
+        }
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEMOTION: {
+      Point p = toStage(e.motion.x, e.motion.y);
+      runtime_->pointerMove(p.x, p.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.button != SDL_BUTTON_LEFT) break;
+      Point p = toStage(e.button.x, e.button.y);
+      runtime_->pointerMove(p.x, p.y);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        runtime_->pointerDown(p.x, p.y);
+      else
+        runtime_->pointerUp(p.x, p.y);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
+        lifecycle.notifyKeyDown(Lifecycle::BACK_KEY);
+      else
+        lifecycle.notifyKeyDown(static_cast<int>(e.key.keysym.sym));
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowHost::frame() {
+  runtime_->tick();
+  if (Lifecycle::shared().exitRequested()) running_ = false;
+  if (Lifecycle::shared().keepAwake())
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+  SDL_SetCursor(runtime_->handCursor() ? hand_ : arrow_);
+}
+
+void WindowHost::present() {
+  if (!surface_ || !texture_) return;
+  runtime_->render(*surface_);
+  SDL_UpdateTexture(texture_, nullptr, surface_->data(), surface_->strideBytes());
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+bool WindowHost::step() {
+  if (!running_) return false;
+  SDL_Event e;
+  while (running_ && SDL_PollEvent(&e)) handle(e);
+  if (!running_) return false;
+  frame();
+  if (running_) present();
+  return running_;
+}
+
+int WindowHost::run() {
+  if (!window_) return 1;
+  double next = secondsNow();
+  while (running_) {
+    // Sleep in the event queue until the next frame is due; input is handled as it comes.
+    for (;;) {
+      double remaining = next - secondsNow();
+      int ms = static_cast<int>(remaining * 1000);
+      if (ms < 1 || !running_) break;
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+    }
+    if (!step()) break;
+    double period = 1.0 / stage()->frameRate();
+    next += period;
+    // After a stall (a dragged window, a slow frame) go on from now rather than race to catch up.
+    if (next < secondsNow() - period) next = secondsNow();
+  }
+  return 0;
+}
+
+}  // namespace rt

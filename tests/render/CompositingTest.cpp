@@ -1,0 +1,128 @@
+// Groups, masks and cached subtrees: what is composited once, what is clipped, what is reused.
+#include "render/RenderFixtures.hpp"
+
+namespace rt {
+namespace {
+
+using test::colorNear;
+
+TEST(GroupAlpha, ContainerAtHalfAlphaCompositesOnceNotPerChild) {
+  auto group = std::make_shared<Sprite>();
+  group->addChild(test::rectShape(0xff0000, 0, 0, 6, 4));
+  group->addChild(test::rectShape(0xff0000, 3, 0, 6, 4));
+  group->setAlpha(0.5);
+  auto out = test::renderPlaced(*group, 10, 4, 0xffffffff);
+  std::uint32_t single = out->pixel(1, 2), overlap = out->pixel(4, 2);
+  EXPECT_TRUE(colorNear(single, 0xffff8080));
+  EXPECT_TRUE(colorNear(overlap, single));
+}
+
+TEST(GroupAlpha, ShapeAtHalfAlphaDoesNotShowItsFillThroughItsStroke) {
+  auto shape = std::make_shared<Shape>();
+  shape->graphics().beginFill(0xff0000);
+  shape->graphics().lineStyle(4, 0x0000ff);
+  shape->graphics().drawRect(4, 4, 12, 12);
+  shape->setAlpha(0.5);
+  auto out = test::renderPlaced(*shape, 20, 20, 0xffffffff);
+  // On the outline's inner half the stroke lies over the fill: only the blue shows, at half.
+  EXPECT_TRUE(colorNear(out->pixel(10, 5), 0xff8080ff));
+}
+
+TEST(GroupAlpha, HiddenAndTransparentObjectsDrawNothing) {
+  auto hidden = test::rectShape(0xff0000, 0, 0, 4, 4);
+  hidden->setVisible(false);
+  auto clear = test::rectShape(0xff0000, 0, 0, 4, 4);
+  clear->setAlpha(0);
+  auto squashed = test::rectShape(0xff0000, 0, 0, 4, 4);
+  squashed->setScaleX(0);
+  for (auto& o : {hidden, clear, squashed}) {
+    auto scene = std::make_shared<Sprite>();
+    scene->addChild(o);
+    scene->addChild(test::rectShape(0x00ff00, 3, 3, 1, 1));
+    auto out = test::renderPlaced(*scene, 4, 4);
+    EXPECT_EQ(out->pixel(1, 1), 0u);
+    EXPECT_TRUE(colorNear(out->pixel(3, 3), 0xff00ff00)) << "drawing goes on after a skipped object";
+  }
+}
+
+TEST(Mask, OnlyTheMaskedAreaShowsAndTheMaskIsNotDrawn) {
+  auto content = std::make_shared<Sprite>();
+  content->addChild(test::rectShape(0x0000ff, 0, 0, 20, 20));
+  auto mask = test::rectShape(0xff0000, 5, 5, 10, 10);
+  content->addChild(mask);
+  content->setMask(mask);
+  auto out = test::renderPlaced(*content, 20, 20);
+  EXPECT_TRUE(colorNear(out->pixel(10, 10), 0xff0000ff));
+  EXPECT_EQ(out->pixel(2, 2), 0u);
+  EXPECT_EQ(out->pixel(17, 10), 0u);
+}
+
+TEST(Mask, SiblingMaskClipsInItsOwnPlace) {
+  auto scene = std::make_shared<Sprite>();
+  auto content = test::rectShape(0x0000ff, 0, 0, 20, 20);
+  content->setX(4);
+  auto mask = test::circleShape(0xffffff, 0, 0, 4);
+  mask->setX(14);
+  mask->setY(10);
+  scene->addChild(content);
+  scene->addChild(mask);
+  content->setMask(mask);
+  auto out = test::renderPlaced(*scene, 24, 20);
+  EXPECT_TRUE(colorNear(out->pixel(14, 10), 0xff0000ff));
+  EXPECT_EQ(out->pixel(8, 10), 0u);
+  EXPECT_EQ(out->pixel(14, 2), 0u);
+}
+
+TEST(CacheAsBitmap, CachedSubtreeLooksTheSameAndIsRedrawnOnlyWhenItChanges) {
+  auto scene = std::make_shared<Sprite>();
+  auto cached = std::make_shared<Sprite>();
+  auto shape = test::circleShape(0xf59a23, 0, 0, 8);
+  cached->addChild(shape);
+  cached->setX(10);
+  cached->setY(10);
+  scene->addChild(cached);
+
+  RenderSurface plain(20, 20), viaCache(20, 20);
+  Renderer renderer;
+  plain.clear();
+  renderer.drawPlaced(*scene, plain, Matrix());
+  cached->setCacheAsBitmap(true);
+  for (int frame = 0; frame < 3; ++frame) {
+    viaCache.clear();
+    renderer.drawPlaced(*scene, viaCache, Matrix());
+  }
+  EXPECT_EQ(renderer.cacheRedraws(), 1u);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x)
+      ASSERT_TRUE(colorNear(viaCache.pixel(x, y), plain.pixel(x, y), 1)) << x << "," << y;
+
+  // Moving the cached object reuses the picture; changing what it draws does not.
+  cached->setX(11);
+  viaCache.clear();
+  renderer.drawPlaced(*scene, viaCache, Matrix());
+  EXPECT_EQ(renderer.cacheRedraws(), 1u);
+  shape->graphics().clear();
+  shape->graphics().beginFill(0x2f7ce0);
+  shape->graphics().drawCircle(0, 0, 8);
+  viaCache.clear();
+  renderer.drawPlaced(*scene, viaCache, Matrix());
+  EXPECT_EQ(renderer.cacheRedraws(), 2u);
+  EXPECT_TRUE(colorNear(viaCache.pixel(11, 10), 0xff2f7ce0));
+}
+
+TEST(CacheAsBitmap, ChildTintReachesTheCachedPicture) {
+  auto cached = std::make_shared<Sprite>();
+  auto shape = test::rectShape(0xffffff, 0, 0, 4, 4);
+  cached->addChild(shape);
+  cached->setCacheAsBitmap(true);
+  Renderer renderer;
+  RenderSurface out(4, 4);
+  renderer.drawPlaced(*cached, out, Matrix());
+  shape->setColorTransform(ColorTransform::tint(0xe8412c));
+  out.clear();
+  renderer.drawPlaced(*cached, out, Matrix());
+  EXPECT_TRUE(colorNear(out.pixel(2, 2), 0xffe8412c));
+}
+
+}  // namespace
+}  // namespace rt
