@@ -1,0 +1,140 @@
+#include "LevelRun.hpp"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "board/BitmapCache.hpp"
+#include "core/Levels.hpp"
+#include "core/LevelsReader.hpp"
+#include "core/Stats.hpp"
+#include "frontend/FrontendClasses.hpp"
+#include "platform/device/AssetLocator.hpp"
+#include "platform/host/HeadlessHost.hpp"
+#include "platform/storage/Storage.hpp"
+#include "play/GameState.hpp"
+#include "play/PlayClasses.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch folder for the run's progress, gone with the run.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "frostpop-bot-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The document with the level's colour seed replaced.
+std::string withColorSet(const std::string& text, const std::string& level, std::optional<std::uint32_t> set,
+                         std::uint32_t offset) {
+  pugi::xml_document doc;
+  if (!doc.load_string(text.c_str())) return text;
+  for (pugi::xml_node node : doc.child("levels").children("level")) {
+    if (level != node.attribute("name").value()) continue;
+    pugi::xml_node balls = node.child("balls");
+    if (!balls) balls = node.append_child("balls");
+    pugi::xml_node s = balls.child("set");
+    if (!s) s = balls.append_child("set");
+    s.text().set((set ? *set : s.text().as_uint()) + offset);
+  }
+  std::ostringstream out;
+  doc.save(out);
+  return out.str();
+}
+
+}  // namespace
+
+fs::path LevelRun::defaultLevelsDoc() {
+  auto found = rt::AssetLocator::find("levels/levels.xml");
+  return found ? fs::path(*found) : fs::path("assets/levels/levels.xml");
+}
+
+std::vector<std::string> LevelRun::levelNames(const fs::path& levelsDoc) {
+  std::vector<std::string> names;
+  try {
+    auto levels = LevelsReader::readFile(levelsDoc);
+    for (std::uint32_t i = 1; i <= levels->totalLevels(); ++i) names.push_back("l" + std::to_string(i));
+  } catch (const std::exception& e) {
+    std::cerr << "frostpop-bot: " << e.what() << "\n";
+  }
+  return names;
+}
+
+BotReport LevelRun::play(const BotOptions& options, const fs::path& levelsDoc) {
+  BotReport report;
+  report.level = options.level;
+
+  rt::HeadlessOptions hostOptions;
+  hostOptions.seed = options.seed;
+  rt::HeadlessHost host(hostOptions);
+  FrontendClasses::registerWith(host.library());
+  PlayClasses::registerWith(host.library());
+  BitmapCache::setLibrary(&host.library());
+
+  std::string text = readText(levelsDoc);
+  if (options.colorSet || options.setOffset)
+    text = withColorSet(text, options.level, options.colorSet, options.setOffset);
+  std::shared_ptr<Levels> levels;
+  try {
+    levels = LevelsReader::read(text, levelsDoc.string());
+  } catch (const std::exception& e) {
+    std::cerr << "frostpop-bot: " << e.what() << "\n";
+    report.reason = "no levels";
+    BitmapCache::setLibrary(nullptr);
+    return report;
+  }
+  if (levels->config(options.level).empty()) {
+    std::cerr << "frostpop-bot: no level '" << options.level << "' in " << levelsDoc << "\n";
+    report.reason = "no such level";
+    BitmapCache::setLibrary(nullptr);
+    return report;
+  }
+
+  ScratchFolder folder;
+  auto stats = std::make_shared<Stats>(levels, std::make_shared<rt::Storage>(folder.path()));
+  auto layout = host.library().createClip("LevelsClip");
+  if (!layout || !layout->gotoAndStop(std::string_view(options.level))) {
+    std::cerr << "frostpop-bot: the level layouts have no frame '" << options.level << "'\n";
+    report.reason = "no layout";
+    BitmapCache::setLibrary(nullptr);
+    return report;
+  }
+
+  auto game = std::make_shared<GameState>(options.level, layout, stats, host.library());
+  host.stage()->addChild(game);
+  game->Enter();
+  {
+    PlayBot bot(host, *game, stats, options);
+    report = bot.play();
+  }
+  game->Exit();
+  host.stage()->removeChild(game);
+  game.reset();
+  BitmapCache::setLibrary(nullptr);
+  return report;
+}

@@ -1,0 +1,65 @@
+#include "ShotPlanner.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "board/BallType.hpp"
+#include "board/BallWorld.hpp"
+
+ShotPlanner::ShotPlanner(std::uint32_t seed, double j) : random(seed), jitter(j) {}
+
+double ShotPlanner::score(const ShotOutcome& outcome, const ShotTrace& trace, const BoardModel& model,
+                          std::uint32_t color, double bottomLine) {
+  if (!trace.stuck) return -30;  // the ball is spent for nothing
+  double s = 0;
+  if (outcome.breaks) {
+    s = 100 + 10.0 * outcome.removed + 6.0 * outcome.fallen + 8.0 * outcome.reward;
+  } else if (color == BallType::REMOVECOLOR) {
+    s = -30;
+  } else {
+    // The ball stays: better in a group of its own colour, better high up, never near the line.
+    s = outcome.groupSize >= 2 ? 15 : -5;
+    const double depth = trace.rest.y / bottomLine;
+    s -= 25 * depth * depth;
+    if (trace.rest.y + model.radius() > bottomLine - 30) s -= 500;
+  }
+  // A shot that rests low is a risk even when it breaks something: thawed clusters sag.
+  if (trace.rest.y + model.radius() > bottomLine - 10 && !outcome.breaks) s -= 500;
+  // Fewer bounces are surer.
+  s -= 0.5 * trace.bounces;
+  return s;
+}
+
+ShotPlan ShotPlanner::plan(const BallWorld& world, std::uint32_t color, b2Vec2 start, double speed,
+                           double bottomLine) {
+  const ShotTracer tracer(world);
+  const BoardModel model(world);
+  _candidates.clear();
+  std::uniform_real_distribution<double> noise(0, jitter > 0 ? jitter : 1e-9);
+  std::vector<double> raw;
+  for (int degrees = LEFTMOST; degrees <= RIGHTMOST; ++degrees) {
+    ShotPlan p;
+    p.degrees = degrees;
+    p.trace = tracer.trace(start, degrees * std::numbers::pi / 180, speed, color);
+    if (p.trace.stuck) p.outcome = model.outcome(color, p.trace.rest, p.trace.touched);
+    p.score = score(p.outcome, p.trace, model, color, bottomLine);
+    raw.push_back(p.score);
+    _candidates.push_back(std::move(p));
+  }
+  // A shot whose neighbours do the same is surer: the board moves a little between the look and
+  // the shot.
+  const std::size_t n = _candidates.size();
+  std::size_t best = 0;
+  double bestScore = -1e18;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double left = raw[i > 0 ? i - 1 : i];
+    const double right = raw[i + 1 < n ? i + 1 : i];
+    const double s = raw[i] + 0.3 * std::min(left, right) + (jitter > 0 ? noise(random) : 0);
+    if (s > bestScore) {
+      bestScore = s;
+      best = i;
+    }
+  }
+  return _candidates[best];
+}
