@@ -16,7 +16,7 @@ bool sameColor(std::uint32_t a, std::uint32_t b) {
 bool coloured(std::uint32_t c) { return !BallType::isSpecial(c); }
 }  // namespace
 
-BoardModel::BoardModel(const BallWorld& world) {
+BoardModel::BoardModel(const BallWorld& world, const std::set<const Ball*>* shielded) {
   std::map<const Ball*, int> index;
   std::map<const ColorGroup*, int> groups;
   for (const auto& ball : world.balls()) {
@@ -27,6 +27,7 @@ BoardModel::BoardModel(const BallWorld& world) {
     node.position = b2Vec2(static_cast<float>(ball->x()), static_cast<float>(ball->y()));
     node.star = ball->color == BallType::STAR;
     node.ripe = node.star && !ball->isFresh();
+    node.shielded = shielded && shielded->count(ball.get()) > 0;
     const ColorGroup* g = ball->group().get();
     auto [it, added] = groups.emplace(g, static_cast<int>(groups.size()));
     node.group = g ? it->second : -1 - static_cast<int>(_nodes.size());
@@ -98,6 +99,31 @@ std::vector<int> BoardModel::unsupported(const std::vector<char>& gone, const st
   return loose;
 }
 
+std::vector<char> BoardModel::accessible(const std::vector<char>& gone) const {
+  const int n = static_cast<int>(_nodes.size());
+  std::vector<char> open(n, 0);
+  std::vector<int> stack;
+  for (int i = 0; i < n; ++i) {
+    if (gone[i] || !_nodes[i].shielded) continue;
+    for (int j : _nodes[i].links)
+      if (!gone[j] && !_nodes[j].shielded) {
+        open[i] = 1;
+        stack.push_back(i);
+        break;
+      }
+  }
+  while (!stack.empty()) {
+    const int i = stack.back();
+    stack.pop_back();
+    for (int j : _nodes[i].links)
+      if (!gone[j] && _nodes[j].shielded && !open[j]) {
+        open[j] = 1;
+        stack.push_back(j);
+      }
+  }
+  return open;
+}
+
 ShotOutcome BoardModel::outcome(std::uint32_t color, b2Vec2 rest, const std::vector<Body*>& touched) const {
   ShotOutcome out;
   const int n = static_cast<int>(_nodes.size());
@@ -124,6 +150,17 @@ ShotOutcome BoardModel::outcome(std::uint32_t color, b2Vec2 rest, const std::vec
         ++out.fallen;
       }
     out.reward = groupReward;
+    std::vector<char> left = gone;
+    for (int i : loose) left[i] = 1;
+    const std::vector<char> before = accessible(std::vector<char>(n, 0));
+    const std::vector<char> after = accessible(left);
+    for (int i = 0; i < n; ++i) {
+      if (!_nodes[i].shielded || !coloured(_nodes[i].color)) continue;
+      if (left[i])
+        ++out.shieldedRemoved;
+      else if (before[i] && !after[i])
+        ++out.stranded;
+    }
     return static_cast<int>(loose.size());
   };
 
@@ -168,5 +205,7 @@ ShotOutcome BoardModel::outcome(std::uint32_t color, b2Vec2 rest, const std::vec
     return out;
   }
   out.stays = true;
+  for (int i = 0; i < n; ++i)
+    if (gone[i] && _nodes[i].shielded) out.joinsShielded = true;
   return out;
 }

@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 class Ball;
@@ -26,6 +27,11 @@ struct ShotOutcome {
   int groupSize = 1;
   // The shot stays in the cluster at its resting point.
   bool stays = false;
+  // Shielded balls (that no shot can fly to while the walls stand) that leave the cluster, that
+  // join the shot's group, and that are left with no neighbour a shot can reach.
+  int shieldedRemoved = 0;
+  bool joinsShielded = false;
+  int stranded = 0;
 };
 
 class BoardModel {
@@ -39,10 +45,12 @@ class BoardModel {
     bool rope = false;  // joined to a rope end
     bool star = false;
     bool ripe = false;       // a star glued long enough to be picked
+    bool shielded = false;   // no shot flies to it past the walls
     std::vector<int> links;  // joined balls
   };
 
-  explicit BoardModel(const BallWorld& world);
+  // `shielded` names the balls that no shot can fly to past the walls.
+  explicit BoardModel(const BallWorld& world, const std::set<const Ball*>* shielded = nullptr);
 
   const std::vector<Node>& nodes() const { return _nodes; }
   int indexOf(const Body* body) const;
@@ -57,6 +65,8 @@ class BoardModel {
  private:
   // Balls that nothing holds once `gone` have left and the shot (when it stays) is joined to
   // `shotLinks`: neither a glue point nor a rope end can be reached from them.
+  // Shielded balls that some chain of shielded neighbours joins to a ball a shot can reach.
+  std::vector<char> accessible(const std::vector<char>& gone) const;
   std::vector<int> unsupported(const std::vector<char>& gone, const std::vector<int>& shotLinks,
                                bool shotStays) const;
 

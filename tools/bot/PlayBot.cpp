@@ -1,6 +1,7 @@
 #include "PlayBot.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <sstream>
 
@@ -153,6 +154,8 @@ BotReport PlayBot::play() {
   // The first ball slides in and the launcher gets ready.
   for (int i = 0; i < 25; ++i) advance();
 
+  planner.survey(game.world(), launchPoint(), launchSpeed());
+  say(options.level + ": " + std::to_string(planner.shieldedBalls().size()) + " balls behind walls");
   int misfires = 0;
   while (!game.levelResult() && elapsed < options.timeLimit) {
     if (game.buyBallsPopup()) {
@@ -199,6 +202,7 @@ BotReport PlayBot::play() {
       line << options.level << " shot " << shots << " colour " << std::hex << color << std::dec << " at "
            << best.degrees << " score " << best.score << (best.outcome.breaks ? " breaks " : " stays ")
            << best.outcome.removed << " fallen " << best.outcome.fallen << " bounces " << best.trace.bounces
+           << " rest " << best.trace.rest.x << "," << best.trace.rest.y << " group " << best.outcome.groupSize
            << " balls " << left;
       say(line.str());
     }
@@ -212,6 +216,29 @@ BotReport PlayBot::play() {
     advance();
   }
 
+  if (options.log && !(game.levelResult() && game.levelResult()->victory)) {
+    const BoardModel model(game.world());
+    for (const auto& node : model.nodes()) {
+      std::ostringstream line;
+      line << "left on the board: colour " << std::hex << node.color << std::dec << " at " << node.position.x
+           << ", " << node.position.y << (node.glue ? " glued" : "") << (node.rope ? " on a rope" : "")
+           << (node.ball->isFrozen() ? " frozen" : "") << " links " << node.links.size();
+      say(line.str());
+    }
+  }
+  if (std::getenv("FROSTPOP_BOT_DEBUG")) {
+    ShotPlanner dbg(1, 0);
+    dbg.plan(game.world(), 0x3fb34f, launchPoint(), launchSpeed(), game.world().bottomLine());
+    for (const auto& c : dbg.candidates()) {
+      std::ostringstream line;
+      line << c.degrees << " stuck " << c.trace.stuck << " rest " << c.trace.rest.x << "," << c.trace.rest.y
+           << " touched";
+      for (Body* b : c.trace.touched)
+        line << " " << (dynamic_cast<Ball*>(b) ? "ball" : "glue") << "@" << b->x() << "," << b->y();
+      line << " bounces " << c.trace.bounces << " score " << c.score;
+      say(line.str());
+    }
+  }
   report.shots = shots;
   report.boostersUsed = boostersUsed;
   report.starsPicked = game.starsPicked();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "board/Ball.hpp"
 #include "board/BallType.hpp"
 #include "board/BallWorld.hpp"
 
@@ -14,12 +15,14 @@ double ShotPlanner::score(const ShotOutcome& outcome, const ShotTrace& trace, co
   if (!trace.stuck) return -30;  // the ball is spent for nothing
   double s = 0;
   if (outcome.breaks) {
-    s = 100 + 10.0 * outcome.removed + 6.0 * outcome.fallen + 8.0 * outcome.reward;
+    s = 100 + 10.0 * outcome.removed + 6.0 * outcome.fallen + 8.0 * outcome.reward +
+        15.0 * outcome.shieldedRemoved - 30.0 * outcome.stranded;
   } else if (color == BallType::REMOVECOLOR) {
     s = -30;
   } else {
     // The ball stays: better in a group of its own colour, better high up, never near the line.
     s = outcome.groupSize >= 2 ? 15 : -5;
+    if (outcome.joinsShielded) s += 10;
     const double depth = trace.rest.y / bottomLine;
     s -= 25 * depth * depth;
     if (trace.rest.y + model.radius() > bottomLine - 30) s -= 500;
@@ -31,10 +34,36 @@ double ShotPlanner::score(const ShotOutcome& outcome, const ShotTrace& trace, co
   return s;
 }
 
+void ShotPlanner::survey(const BallWorld& world, b2Vec2 start, double speed) {
+  shielded.clear();
+  const ShotTracer walls(world, false);
+  std::vector<std::vector<b2Vec2>> paths;
+  for (int degrees = LEFTMOST; degrees <= RIGHTMOST; ++degrees) {
+    ShotTrace t = walls.trace(start, degrees * std::numbers::pi / 180, speed, 0xFFFFFF);
+    t.path.insert(t.path.begin(), start);
+    paths.push_back(std::move(t.path));
+  }
+  const double touch = 2 * walls.ballRadius() * WorldObject::pixels_pm + 2;
+  for (const auto& ball : world.balls()) {
+    const b2Vec2 c(static_cast<float>(ball->x()), static_cast<float>(ball->y()));
+    bool reached = false;
+    for (const auto& path : paths) {
+      for (std::size_t i = 1; i < path.size() && !reached; ++i) {
+        const b2Vec2 a = path[i - 1], d = path[i] - path[i - 1];
+        const float len2 = d.LengthSquared();
+        const float t = len2 > 0 ? std::clamp(b2Dot(c - a, d) / len2, 0.0f, 1.0f) : 0.0f;
+        reached = (a + t * d - c).Length() < touch;
+      }
+      if (reached) break;
+    }
+    if (!reached) shielded.insert(ball.get());
+  }
+}
+
 ShotPlan ShotPlanner::plan(const BallWorld& world, std::uint32_t color, b2Vec2 start, double speed,
                            double bottomLine) {
   const ShotTracer tracer(world);
-  const BoardModel model(world);
+  const BoardModel model(world, &shielded);
   _candidates.clear();
   std::uniform_real_distribution<double> noise(0, jitter > 0 ? jitter : 1e-9);
   std::vector<double> raw;

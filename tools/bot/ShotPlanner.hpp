@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "BoardModel.hpp"
@@ -35,6 +36,11 @@ class ShotPlanner {
   // board as it stands, with the danger line at `bottomLine` (layout pixels).
   ShotPlan plan(const BallWorld& world, std::uint32_t color, b2Vec2 start, double speed, double bottomLine);
 
+  // Finds the balls that no shot from `start` can fly to past the walls and glue alone, however
+  // the cluster is cleared; the planner then values them above the rest.
+  void survey(const BallWorld& world, b2Vec2 start, double speed);
+  const std::set<const Ball*>& shieldedBalls() const { return shielded; }
+
   // Every candidate of the last plan, one per degree from LEFTMOST to RIGHTMOST.
   const std::vector<ShotPlan>& candidates() const { return _candidates; }
 
@@ -46,4 +52,5 @@ class ShotPlanner {
   std::mt19937 random;
   double jitter;
   std::vector<ShotPlan> _candidates;
+  std::set<const Ball*> shielded;
 };

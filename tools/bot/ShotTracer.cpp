@@ -39,7 +39,7 @@ class ShotTracer::Contacts : public b2ContactListener {
   std::vector<Body*> seen;
 };
 
-ShotTracer::ShotTracer(const BallWorld& world)
+ShotTracer::ShotTracer(const BallWorld& world, bool withBalls)
     : scratch(std::make_unique<b2World>(world.physics() ? world.physics()->GetGravity() : b2Vec2(0, 9.8f))),
       contacts(std::make_unique<Contacts>()) {
   scratch->SetContactListener(contacts.get());
@@ -53,6 +53,13 @@ ShotTracer::ShotTracer(const BallWorld& world)
       if ((filter.categoryBits & SHOT_MASK) == 0 || (filter.maskBits & SHOT_CATEGORY) == 0) continue;
       Body* owner = reinterpret_cast<Body*>(f->GetUserData().pointer);
       if (!owner) continue;
+      if (!withBalls && dynamic_cast<Ball*>(owner)) {
+        if (!radiusKnown && f->GetShape()->GetType() == b2Shape::e_circle) {
+          radius = f->GetShape()->m_radius;
+          radiusKnown = true;
+        }
+        continue;
+      }
       if (!radiusKnown && dynamic_cast<Ball*>(owner) && f->GetShape()->GetType() == b2Shape::e_circle) {
         radius = f->GetShape()->m_radius;
         radiusKnown = true;

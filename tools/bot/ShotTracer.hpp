@@ -29,8 +29,9 @@ struct ShotTrace {
 
 class ShotTracer {
  public:
-  // Copies the board as it stands now. The copy does not follow later changes.
-  explicit ShotTracer(const BallWorld& world);
+  // Copies the board as it stands now; without its balls when `withBalls` is false (to see what
+  // the walls alone let through). The copy does not follow later changes.
+  explicit ShotTracer(const BallWorld& world, bool withBalls = true);
   ~ShotTracer();
   ShotTracer(const ShotTracer&) = delete;
   ShotTracer& operator=(const ShotTracer&) = delete;
