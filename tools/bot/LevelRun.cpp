@@ -21,26 +21,28 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace {}  // namespace
 
 // A scratch folder for the run's progress, gone with the run.
-class ScratchFolder {
+class LevelRun::Scratch {
  public:
-  ScratchFolder() {
+  Scratch() {
     std::string pattern = (fs::temp_directory_path() / "frostpop-bot-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path_ = pattern;
   }
-  ~ScratchFolder() {
+  ~Scratch() {
     std::error_code ec;
     if (!path_.empty()) fs::remove_all(path_, ec);
   }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
   const fs::path& path() const { return path_; }
 
  private:
   fs::path path_;
 };
+
+namespace {
 
 std::string readText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -85,16 +87,13 @@ std::vector<std::string> LevelRun::levelNames(const fs::path& levelsDoc) {
   return names;
 }
 
-BotReport LevelRun::play(const BotOptions& options, const fs::path& levelsDoc) {
-  BotReport report;
-  report.level = options.level;
-
+LevelRun::LevelRun(const BotOptions& o, const fs::path& levelsDoc) : options(o) {
   rt::HeadlessOptions hostOptions;
   hostOptions.seed = options.seed;
-  rt::HeadlessHost host(hostOptions);
-  FrontendClasses::registerWith(host.library());
-  PlayClasses::registerWith(host.library());
-  BitmapCache::setLibrary(&host.library());
+  _host = std::make_unique<rt::HeadlessHost>(hostOptions);
+  FrontendClasses::registerWith(_host->library());
+  PlayClasses::registerWith(_host->library());
+  BitmapCache::setLibrary(&_host->library());
 
   std::string text = readText(levelsDoc);
   if (options.colorSet || options.setOffset)
@@ -103,38 +102,53 @@ BotReport LevelRun::play(const BotOptions& options, const fs::path& levelsDoc) {
   try {
     levels = LevelsReader::read(text, levelsDoc.string());
   } catch (const std::exception& e) {
-    std::cerr << "frostpop-bot: " << e.what() << "\n";
-    report.reason = "no levels";
-    BitmapCache::setLibrary(nullptr);
-    return report;
+    _failure = e.what();
   }
-  if (levels->config(options.level).empty()) {
-    std::cerr << "frostpop-bot: no level '" << options.level << "' in " << levelsDoc << "\n";
-    report.reason = "no such level";
-    BitmapCache::setLibrary(nullptr);
-    return report;
+  if (levels && levels->config(options.level).empty())
+    _failure = "no level '" + options.level + "' in " + levelsDoc.string();
+  if (!_failure.empty()) {
+    std::cerr << "frostpop-bot: " << _failure << "\n";
+    return;
   }
 
-  ScratchFolder folder;
-  auto stats = std::make_shared<Stats>(levels, std::make_shared<rt::Storage>(folder.path()));
-  auto layout = host.library().createClip("LevelsClip");
+  scratch = std::make_unique<Scratch>();
+  stats = std::make_shared<Stats>(levels, std::make_shared<rt::Storage>(scratch->path()));
+  auto layout = _host->library().createClip("LevelsClip");
   if (!layout || !layout->gotoAndStop(std::string_view(options.level))) {
-    std::cerr << "frostpop-bot: the level layouts have no frame '" << options.level << "'\n";
-    report.reason = "no layout";
-    BitmapCache::setLibrary(nullptr);
+    _failure = "the level layouts have no frame '" + options.level + "'";
+    std::cerr << "frostpop-bot: " << _failure << "\n";
+    return;
+  }
+  _game = std::make_shared<GameState>(options.level, layout, stats, _host->library());
+  _host->stage()->addChild(_game);
+  _game->Enter();
+  _bot = std::make_unique<PlayBot>(*_host, *_game, stats, options);
+}
+
+LevelRun::~LevelRun() {
+  _bot.reset();
+  if (_game) {
+    _game->Exit();
+    _host->stage()->removeChild(_game);
+    _game.reset();
+  }
+  stats.reset();
+  scratch.reset();
+  BitmapCache::setLibrary(nullptr);
+  _host.reset();
+}
+
+BotReport LevelRun::play() {
+  if (!_bot) {
+    BotReport report;
+    report.level = options.level;
+    report.reason = _failure;
     return report;
   }
+  return _bot->play();
+}
 
-  auto game = std::make_shared<GameState>(options.level, layout, stats, host.library());
-  host.stage()->addChild(game);
-  game->Enter();
-  {
-    PlayBot bot(host, *game, stats, options);
-    report = bot.play();
-  }
-  game->Exit();
-  host.stage()->removeChild(game);
-  game.reset();
-  BitmapCache::setLibrary(nullptr);
-  return report;
+BotReport LevelRun::play(const BotOptions& options, const fs::path& levelsDoc) {
+  LevelRun run(options, levelsDoc);
+  return run.play();
 }

@@ -1,7 +1,6 @@
 #include "PlayBot.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <sstream>
 
@@ -223,19 +222,6 @@ BotReport PlayBot::play() {
       line << "left on the board: colour " << std::hex << node.color << std::dec << " at " << node.position.x
            << ", " << node.position.y << (node.glue ? " glued" : "") << (node.rope ? " on a rope" : "")
            << (node.ball->isFrozen() ? " frozen" : "") << " links " << node.links.size();
-      say(line.str());
-    }
-  }
-  if (std::getenv("FROSTPOP_BOT_DEBUG")) {
-    ShotPlanner dbg(1, 0);
-    dbg.plan(game.world(), 0x3fb34f, launchPoint(), launchSpeed(), game.world().bottomLine());
-    for (const auto& c : dbg.candidates()) {
-      std::ostringstream line;
-      line << c.degrees << " stuck " << c.trace.stuck << " rest " << c.trace.rest.x << "," << c.trace.rest.y
-           << " touched";
-      for (Body* b : c.trace.touched)
-        line << " " << (dynamic_cast<Ball*>(b) ? "ball" : "glue") << "@" << b->x() << "," << b->y();
-      line << " bounces " << c.trace.bounces << " score " << c.score;
       say(line.str());
     }
   }
