@@ -52,8 +52,8 @@ std::string readText(const fs::path& path) {
 }
 
 // The document with the level's colour seed replaced.
-std::string withColorSet(const std::string& text, const std::string& level, std::optional<std::uint32_t> set,
-                         std::uint32_t offset) {
+std::string withChanges(const std::string& text, const BotOptions& options) {
+  const std::string& level = options.level;
   pugi::xml_document doc;
   if (!doc.load_string(text.c_str())) return text;
   for (pugi::xml_node node : doc.child("levels").children("level")) {
@@ -62,7 +62,12 @@ std::string withColorSet(const std::string& text, const std::string& level, std:
     if (!balls) balls = node.append_child("balls");
     pugi::xml_node s = balls.child("set");
     if (!s) s = balls.append_child("set");
-    s.text().set((set ? *set : s.text().as_uint()) + offset);
+    s.text().set((options.colorSet ? *options.colorSet : s.text().as_uint()) + options.setOffset);
+    if (options.ballCount) {
+      pugi::xml_node count = balls.child("count");
+      if (!count) count = balls.append_child("count");
+      count.text().set(*options.ballCount);
+    }
   }
   std::ostringstream out;
   doc.save(out);
@@ -96,8 +101,7 @@ LevelRun::LevelRun(const BotOptions& o, const fs::path& levelsDoc) : options(o) 
   BitmapCache::setLibrary(&_host->library());
 
   std::string text = readText(levelsDoc);
-  if (options.colorSet || options.setOffset)
-    text = withColorSet(text, options.level, options.colorSet, options.setOffset);
+  if (options.colorSet || options.setOffset || options.ballCount) text = withChanges(text, options);
   std::shared_ptr<Levels> levels;
   try {
     levels = LevelsReader::read(text, levelsDoc.string());

@@ -1,5 +1,6 @@
 #include "PlayBot.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -32,7 +33,12 @@ bool isWithin(const std::shared_ptr<rt::DisplayObject>& target, const rt::Displa
 }  // namespace
 
 PlayBot::PlayBot(rt::HeadlessHost& h, GameState& g, std::shared_ptr<Stats> s, BotOptions o)
-    : host(h), game(g), stats(std::move(s)), options(std::move(o)), planner(options.seed) {
+    : host(h),
+      game(g),
+      stats(std::move(s)),
+      options(std::move(o)),
+      planner(options.seed),
+      hand(options.seed * 7919u + 1) {
   game.launcher().fired.add([this] { ++shots; });
 }
 
@@ -189,7 +195,12 @@ BotReport PlayBot::play() {
       }
     }
 
+    if (options.aimError > 0) {
+      std::uniform_int_distribution<int> off(-options.aimError, options.aimError);
+      best.degrees = std::clamp(best.degrees + off(hand), ShotPlanner::LEFTMOST, ShotPlanner::RIGHTMOST);
+    }
     const std::uint32_t left = game.launcher().balls();
+    lowest = shots == 0 ? left : std::min(lowest, left);
     if (!fire(best.degrees)) {
       advance();
       if (++misfires > 200) break;
@@ -233,6 +244,7 @@ BotReport PlayBot::play() {
     report.won = true;
     report.ballsLeft = stats->scoreFor(options.level);
     report.gold = report.ballsLeft >= report.goldScore;
+    report.ballsNeeded = report.ballCount + 1 - std::min(lowest, report.ballCount);
   } else if (result) {
     report.reason = declined ? "out of balls" : "below the line";
   } else {

@@ -24,11 +24,15 @@ struct BotOptions {
   std::uint32_t seed = 1;
   // The colour pool's seed instead of the level's own `set`.
   std::optional<std::uint32_t> colorSet;
+  // The launcher's ball count instead of the level's own `count`.
+  std::optional<std::uint32_t> ballCount;
   // Added to the colour pool's seed (the level's own, or colorSet): another deal of colours.
   std::uint32_t setOffset = 0;
   // Boosters of each kind the player owns at the start; the bot spends them when a plain shot
   // would do little.
   std::uint32_t boosters = 0;
+  // The aim is off by up to this many whole degrees either way (seeded), as a player's hand is.
+  int aimError = 0;
   // Virtual seconds after which the run is given up.
   double timeLimit = 1800;
   // Called after every shot with a line about it.
@@ -46,6 +50,9 @@ struct BotReport {
   bool gold = false;
   std::uint32_t starsPicked = 0;
   std::uint32_t boostersUsed = 0;
+  // The smallest ball count with which this very run would still have been won: the bot's
+  // shots do not depend on the count, only whether the launcher runs dry. 0 on a loss.
+  std::uint32_t ballsNeeded = 0;
   // How a loss came: "below the line", "out of balls", "time".
   std::string reason;
 };
@@ -78,7 +85,10 @@ class PlayBot {
   std::shared_ptr<Stats> stats;
   BotOptions options;
   ShotPlanner planner;
+  std::mt19937 hand;
   std::uint32_t shots = 0;
   std::uint32_t boostersUsed = 0;
   bool declined = false;
+  // The fewest balls the launcher held just before a shot.
+  std::uint32_t lowest = 0;
 };

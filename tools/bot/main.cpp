@@ -1,6 +1,6 @@
 // frostpop-bot: plays levels of the game on the headless host through the real play screen.
 //
-//   frostpop-bot --level NAME [--seed N] [--set N] [--runs N] [--boosters N] [--verbose]
+//   frostpop-bot --level NAME [--seed N] [--set N] [--count N] [--runs N] [--boosters N] [--aim-error N] [--verbose]
 //   frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--table FILE] [--same-set]
 //
 // Common options: --levels-doc FILE (the levels document; default the shipped one).
@@ -19,11 +19,15 @@
 namespace {
 
 void usage(std::ostream& out) {
-  out << "usage: frostpop-bot --level NAME [--seed N] [--set N] [--runs N] [--boosters N] [--verbose]\n"
-         "       frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--table FILE] [--same-set]\n"
+  out << "usage: frostpop-bot --level NAME [--seed N] [--set N] [--count N] [--runs N] [--boosters N] "
+         "[--verbose]\n"
+         "       frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--table FILE] "
+         "[--same-set]\n"
          "options: --levels-doc FILE   the levels document (default: the shipped one)\n"
          "Run k of --runs uses seed k (or --seed + k - 1) and, unless --same-set, the level's colour\n"
-         "seed plus k - 1. --table writes the sweep's markdown table to FILE.\n";
+         "seed plus k - 1. --count replaces the levels' ball counts. --table writes the sweep's\n"
+         "markdown table to FILE. --aim-error N shoots up to N degrees off the chosen direction.\n"
+         "\"needed\" is the smallest ball count that would have won the run.\n";
 }
 
 bool number(const std::string& text, std::uint32_t& out) {
@@ -52,7 +56,7 @@ std::string describe(const BotReport& r, std::uint32_t seed, std::uint32_t offse
   line << r.level << " seed " << seed << " set+" << offset << ": ";
   if (r.won)
     line << "won, " << r.ballsLeft << " balls left of " << r.ballCount << " (gold " << r.goldScore << ", "
-         << (r.gold ? "reached" : "missed") << ")";
+         << (r.gold ? "reached" : "missed") << "), " << r.ballsNeeded << " needed";
   else
     line << "lost (" << r.reason << ")";
   line << ", " << r.shots << " shots";
@@ -89,6 +93,10 @@ int main(int argc, char** argv) {
       options.colorSet = n;
     } else if (a == "--runs" && value(v) && number(v, n) && n > 0) {
       runs = n;
+    } else if (a == "--aim-error" && value(v) && number(v, n)) {
+      options.aimError = static_cast<int>(n);
+    } else if (a == "--count" && value(v) && number(v, n) && n > 0) {
+      options.ballCount = n;
     } else if (a == "--boosters" && value(v) && number(v, n)) {
       options.boosters = n;
     } else if (a == "--levels" && value(v)) {
@@ -124,7 +132,7 @@ int main(int argc, char** argv) {
   struct Row {
     std::string level;
     std::uint32_t wins = 0, runs = 0, golds = 0, ballCount = 0, goldScore = 0;
-    std::vector<std::uint32_t> left;
+    std::vector<std::uint32_t> left, needed;
   };
   std::vector<Row> rows;
   bool allWon = true;
@@ -144,6 +152,7 @@ int main(int argc, char** argv) {
       if (r.won) {
         ++row.wins;
         row.left.push_back(r.ballsLeft);
+        row.needed.push_back(r.ballsNeeded);
         if (r.gold) ++row.golds;
       } else {
         allWon = false;
@@ -155,10 +164,15 @@ int main(int argc, char** argv) {
 
   if (sweep || runs > 1) {
     std::ostringstream md;
-    md << "| level | balls | wins | median balls left | gold reached |\n|---|---|---|---|---|\n";
+    md << "| level | balls | wins | median balls left | gold reached | balls needed (median, most) |\n"
+          "|---|---|---|---|---|---|\n";
     for (const Row& row : rows) {
       md << "| " << row.level << " | " << row.ballCount << " | " << row.wins << "/" << row.runs << " | "
-         << median(row.left) << " | " << row.golds << "/" << row.runs << " (" << row.goldScore << ") |\n";
+         << median(row.left) << " | " << row.golds << "/" << row.runs << " (" << row.goldScore << ") | ";
+      if (row.needed.empty())
+        md << "- |\n";
+      else
+        md << median(row.needed) << ", " << *std::max_element(row.needed.begin(), row.needed.end()) << " |\n";
     }
     std::cout << "\n" << md.str();
     if (!table.empty()) {
