@@ -8,6 +8,7 @@
 #include "board/BoardSound.hpp"
 #include "board/Box.hpp"
 #include "board/ComboType.hpp"
+#include "core/MathUtil.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 
@@ -160,7 +161,7 @@ void Ball::glueIfNear(double d) {
       if (!ball->_obj) continue;
       const b2Vec2 q = ball->_obj->GetPosition();
       const b2Vec2 here = _obj->GetPosition();
-      const double dist = std::hypot(here.x - q.x, here.y - q.y);
+      const double dist = MathUtil::distance(here.x, here.y, q.x, q.y);
       if (dist < d && !jointExists(*ball)) glueTo(ball, q);
     } else if (auto* glue = dynamic_cast<Glue*>(body)) {
       glueTo(glue, findClosestPoint(*glue));
@@ -172,7 +173,8 @@ void Ball::update(double dt) {
   if (!_obj) return;
   if (glued) sinceGluedTimer += dt;
 
-  const bool moving = (_obj->IsAwake() && _obj->GetType() == b2_dynamicBody) || !stopped;
+  // A frozen ball's body is static: no need to ask the engine about it.
+  const bool moving = !stopped || (!frozen && _obj->IsAwake() && _obj->GetType() == b2_dynamicBody);
   if (moving) {
     if (auto parent = _view->parent()) {
       _view->setX(_obj->GetPosition().x * pixels_pm - parent->x());

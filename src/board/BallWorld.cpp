@@ -13,6 +13,7 @@
 #include "board/ComboType.hpp"
 #include "board/EffectsLayer.hpp"
 #include "board/Rope.hpp"
+#include "core/Viewport.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -64,7 +65,7 @@ void BallWorld::load() {
     return;
   }
   _ballScale = first->scaleX();
-  if (particles) particles->setScale(_ballScale);
+  if (particles) particles->scale(_ballScale);
   _ballDiameter = first->width();
 
   for (int i = 0; i < _layout->numChildren(); ++i) {
@@ -152,9 +153,11 @@ void BallWorld::step() {
 }
 
 void BallWorld::logicTick() {
-  const std::vector<std::shared_ptr<WorldObject>> children = _bodies;
-  for (const auto& child : children) {
-    if (auto ball = std::dynamic_pointer_cast<Ball>(child)) {
+  // Nothing is destroyed during the tick (it only marks), so the list can be walked as it is;
+  // the length is read afresh in case a listener adds to it.
+  for (std::size_t i = 0; i < _bodies.size(); ++i) {
+    WorldObject* child = _bodies[i].get();
+    if (auto* ball = dynamic_cast<Ball*>(child)) {
       const double p = _bottomLine > 0 ? ball->y() / _bottomLine : 0;
       if (temperature > 0.01)
         ball->updateTemperature(temperature > 1 - p ? temperature : 0);
@@ -162,7 +165,7 @@ void BallWorld::logicTick() {
         ball->updateTemperature(temperature < -p ? temperature : 0);
       checkBelowLine(*ball);
     }
-    if (child->y() > SCREEN_HEIGHT) removeChild(child.get());
+    if (child->y() > SCREEN_HEIGHT) removeChild(child);
   }
 }
 

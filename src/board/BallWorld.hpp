@@ -9,6 +9,7 @@
 
 #include "board/BallContactListener.hpp"
 #include "board/WorldObject.hpp"
+#include "core/Viewport.hpp"
 #include "platform/anim/Timers.hpp"
 
 namespace rt {
@@ -26,8 +27,8 @@ class BallWorld : public WorldObject {
   static constexpr double SHOT_SPEED = 40;
   static constexpr double PHYSICS_STEP = 1.0 / 30;
   static constexpr double LOGIC_INTERVAL = 1.0 / 3;
-  // Anything whose centre is below the design stage's height has left the screen.
-  static constexpr double SCREEN_HEIGHT = 853;
+  // Anything whose centre is below the design stage has left the screen.
+  static constexpr double SCREEN_HEIGHT = Viewport::bounds.height;
 
   BallWorld(std::shared_ptr<rt::MovieClip> layout, double bottomLine, std::uint32_t match,
             double initialTemperature, double gravity, EffectsLayer* particles);

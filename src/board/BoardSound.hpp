@@ -1,6 +1,6 @@
 #pragma once
-// Where the board's sounds go. The play screen points it at the game's sound switchboard; until
-// then (and in tests that do not listen) sounds go nowhere.
+// Where the board's sounds go: the game's sound switchboard (`Sounds`), unless a test or a tool
+// hands in a player of its own.
 #include <functional>
 #include <string_view>
 
@@ -8,14 +8,7 @@ class BoardSound {
  public:
   using Player = std::function<void(std::string_view key, double volume)>;
 
-  static void setPlayer(Player player) { slot() = std::move(player); }
-  static void play(std::string_view key, double volume = 1.0) {
-    if (auto& p = slot()) p(key, volume);
-  }
-
- private:
-  static Player& slot() {
-    static Player player;
-    return player;
-  }
+  // Replaces where sounds go; an empty player puts the switchboard back.
+  static void setPlayer(Player player);
+  static void play(std::string_view key, double volume = 1.0);
 };

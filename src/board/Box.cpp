@@ -1,6 +1,8 @@
 #include "board/Box.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <numbers>
 
 #include "platform/display/DisplayObject.hpp"
@@ -25,8 +27,15 @@ Box::Box(std::shared_ptr<rt::DisplayObject> clip, bool isStatic, double friction
 
   // The clip's own bounds, before its scale and rotation, times its scale, in whole pixels.
   const rt::Rect bounds = clip->getBounds(clip.get());
-  const double w = std::trunc(bounds.width * clip->scaleX());
-  const double h = std::trunc(bounds.height * clip->scaleY());
+  double w = std::trunc(bounds.width * clip->scaleX());
+  double h = std::trunc(bounds.height * clip->scaleY());
+  // The engine refuses a box without area; a clip that draws (next to) nothing, or a mirrored
+  // one, still gets a box of at least one pixel each way.
+  if (!(std::abs(w) >= 1) || !(std::abs(h) >= 1))
+    std::cerr << "frostpop: a board box clip \"" << clip->name() << "\" is " << w << " x " << h
+              << " pixels; it gets at least 1 x 1\n";
+  w = std::max(1.0, std::abs(w));
+  h = std::max(1.0, std::abs(h));
   _halfSize.Set(static_cast<float>(w / 2 / pixels_pm), static_cast<float>(h / 2 / pixels_pm));
   _shape.SetAsBox(_halfSize.x, _halfSize.y);
   _ownFixDef.shape = &_shape;

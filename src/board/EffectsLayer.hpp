@@ -25,7 +25,9 @@ class EffectsLayer : public rt::Sprite {
  public:
   EffectsLayer();
 
-  void setScale(double scale) { _scale = scale; }
+  // The ball scale of the level, taken by every emitter made after it is set. (Not the layer's
+  // own display scale, which stays setScale.)
+  void scale(double s) { _scale = s; }
   void hit(double x, double y);
   void addTrail(const std::shared_ptr<rt::DisplayObject>& object);
   void removeTrail(const rt::DisplayObject* object);

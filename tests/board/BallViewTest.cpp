@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "board/BallType.hpp"
@@ -175,4 +177,19 @@ TEST_F(BallViewTest, MarksAndDanger) {
   EXPECT_EQ(view.blendMode(), rt::BlendMode::HardLight);
   view.setDanger(false);
   EXPECT_FALSE(view.inDanger());
+}
+
+TEST(BoardPictures, TheGamesLibraryHoldsEveryPictureTheBoardMakes) {
+  const char* assets = std::getenv("FROSTPOP_ASSETS");
+  if (!assets) GTEST_SKIP() << "FROSTPOP_ASSETS not set";
+  rt::ClipLibrary library;
+  auto result = library.loadFolders({std::filesystem::path(assets) / "clips"});
+  ASSERT_TRUE(result.ok()) << result.message();
+  for (const char* name : {"BallClip", "IceClip", "AnyballClip", "RemovecolorClip", "RemoveMark",
+                           "ball_trail", "ball_ice1", "ball_ice2", "ball_ice3", "ball_ice4", "ball_ice5"})
+    EXPECT_TRUE(library.hasClass(name)) << name;
+  auto ball = library.createClip("BallClip");
+  ASSERT_TRUE(ball);
+  EXPECT_TRUE(ball->getChildByName("diffuse")) << "the part that takes the colour";
+  EXPECT_NEAR(ball->width(), 32, 2) << "balls are 32 px across at scale 1";
 }

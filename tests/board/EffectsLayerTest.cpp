@@ -50,7 +50,7 @@ TEST_F(Effects, RemovingATrailTwiceOrOneThatNeverWasDoesNothing) {
 }
 
 TEST_F(Effects, TrailFollowsItsBallAndLivesOutItsSparks) {
-  layer->setScale(0.5);
+  layer->scale(0.5);
   ball->setX(100);
   ball->setY(200);
   layer->addTrail(ball);
@@ -72,7 +72,7 @@ TEST_F(Effects, TrailFollowsItsBallAndLivesOutItsSparks) {
 }
 
 TEST_F(Effects, IceBurstsOverlapAndShardsFlyAtTheLevelsScale) {
-  layer->setScale(0.5);
+  layer->scale(0.5);
   layer->hit(100, 100);
   layer->renderer()->update(0.1);
   layer->hit(300, 100);

@@ -22,6 +22,9 @@ TEST_F(Layout, FirstBallSetsTheSizeOfEveryBall) {
     EXPECT_DOUBLE_EQ(b->view()->radius, 8);
     EXPECT_NEAR(b->radius(), 8.0 / 30, 1e-12);
   }
+  effects->hit(10, 10);
+  for (auto& p : effects->renderer()->emitters().at(0)->particles())
+    EXPECT_DOUBLE_EQ(p->scale, 0.5) << "the effects take the level's ball scale";
 }
 
 TEST_F(Layout, PiecesBecomeBodiesAndTheDrawingOrderIsKept) {
@@ -91,4 +94,35 @@ TEST_F(Layout, BoosterBoxClipFollowsItsBody) {
   EXPECT_EQ(present->type(), "removecolor");
   EXPECT_GT(clip->y(), 300) << "falling under gravity, the clip with it";
   EXPECT_NEAR(clip->y(), present->y(), 1e-3);
+}
+
+TEST_F(Layout, BoxClipThatDrawsNothingStillGetsABody) {
+  ball(layout, 500, 500, RED);
+  piece(layout, "wall", 200, 300);  // no drawing at all
+  auto mirrored = box(layout, "glue", 100, 100, 40, 20);
+  mirrored->setScaleX(-1);
+  make();
+  auto* wall = dynamic_cast<Box*>(world->children()[1].get());
+  ASSERT_NE(wall, nullptr);
+  EXPECT_NEAR(wall->halfSize().x * 30, 0.5, 1e-5);
+  auto* glue = dynamic_cast<Box*>(world->children()[2].get());
+  ASSERT_NE(glue, nullptr);
+  EXPECT_NEAR(glue->halfSize().x * 30, 20, 1e-5);
+  run(0.2);
+}
+
+TEST_F(Layout, LayoutWithoutABallBuildsNothing) {
+  box(layout, "wall", 200, 300, 40, 20);
+  make();
+  EXPECT_TRUE(world->children().empty());
+  run(0.5);
+}
+
+TEST_F(Layout, RopeWithNoBallUnderItsEndHoldsNothing) {
+  ball(layout, 500, 500, RED);
+  rope(layout, 200, 20, 3);
+  make();
+  ASSERT_EQ(world->children().size(), 2u);
+  EXPECT_EQ(world->children()[1]->children().size(), 3u) << "its sections are still built";
+  run(0.5);
 }

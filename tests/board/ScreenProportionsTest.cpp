@@ -2,6 +2,7 @@
 
 #include "glue/LocalizedClip.hpp"
 #include "glue/iosAd.hpp"
+#include "platform/device/DeviceInfo.hpp"
 #include "platform/display/Timeline.hpp"
 
 TEST(ScreenProportions, CorrectionFactorKeepsCirclesRound) {
@@ -23,13 +24,7 @@ TEST(ScreenProportions, GameScaleSetsTheSharedFactor) {
   iosAd::scaleYY = saved;
 }
 
-namespace {
-std::string device;
-std::string deviceLanguage() { return device; }
-}  // namespace
-
 TEST(Language, OnlySimplifiedChineseShowsTheChineseFrames) {
-  iosAd::setLanguageSource(&deviceLanguage);
   struct Case {
     const char* code;
     const char* language;
@@ -37,7 +32,7 @@ TEST(Language, OnlySimplifiedChineseShowsTheChineseFrames) {
   };
   for (const Case c : {Case{"zh-CN", "cn", 2}, Case{"zh-TW", "en", 1}, Case{"zh", "en", 1},
                        Case{"en", "en", 1}, Case{"", "en", 1}}) {
-    device = c.code;
+    rt::DeviceInfo::shared().setLanguage(std::string(c.code));
     EXPECT_EQ(iosAd::getLanguageModel(), c.language) << c.code;
     auto timeline = std::make_shared<rt::Timeline>();
     timeline->totalFrames = 2;
@@ -45,5 +40,18 @@ TEST(Language, OnlySimplifiedChineseShowsTheChineseFrames) {
     EXPECT_EQ(clip.currentFrame(), c.frame) << c.code;
     EXPECT_FALSE(clip.isPlaying());
   }
+  rt::DeviceInfo::shared().reset();
+}
+
+namespace {
+std::string chinese() { return "zh-CN"; }
+}  // namespace
+
+TEST(Language, AnotherSourceTakesThePlaceOfTheDeviceFacts) {
+  rt::DeviceInfo::shared().setLanguage(std::string("en"));
+  iosAd::setLanguageSource(&chinese);
+  EXPECT_EQ(iosAd::getLanguageModel(), "cn");
   iosAd::setLanguageSource(nullptr);
+  EXPECT_EQ(iosAd::getLanguageModel(), "en");
+  rt::DeviceInfo::shared().reset();
 }

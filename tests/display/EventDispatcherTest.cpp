@@ -126,3 +126,23 @@ TEST(EventDispatcher, MemberTakingDerivedEventGetsOnlyThatClass) {
   bus.dispatchEvent(v);
   EXPECT_EQ(t.seen, 7);
 }
+
+namespace {
+struct BaseHandler {
+  int calls = 0;
+  void onPing(Event&) { ++calls; }
+};
+struct DerivedHandler : BaseHandler {};
+}  // namespace
+
+TEST(EventDispatcher, MemberOfABaseClassKeepsOneIdentity) {
+  EventDispatcher bus;
+  DerivedHandler h;
+  bus.addEventListener("ping", &h, &BaseHandler::onPing);
+  bus.addEventListener("ping", static_cast<BaseHandler*>(&h), &BaseHandler::onPing);
+  Event e("ping");
+  bus.dispatchEvent(e);
+  EXPECT_EQ(h.calls, 1);
+  bus.removeEventListener("ping", &h, &DerivedHandler::onPing);
+  EXPECT_FALSE(bus.hasEventListener("ping"));
+}

@@ -49,12 +49,12 @@ void EventDispatcher::removeAllEventListeners() {
   listeners_.clear();
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const {
+bool EventDispatcher::hasEventListener(std::string_view type) const {
   auto it = listeners_.find(type);
   return it != listeners_.end() && !it->second.empty();
 }
 
-std::size_t EventDispatcher::numEventListeners(const std::string& type) const {
+std::size_t EventDispatcher::numEventListeners(std::string_view type) const {
   auto it = listeners_.find(type);
   return it == listeners_.end() ? 0 : it->second.size();
 }

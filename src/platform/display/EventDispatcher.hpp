@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/Event.hpp"
@@ -31,8 +32,8 @@ class EventDispatcher {
 
   void addEventListener(const std::string& type, const EventListener& listener, bool useCapture = false,
                         int priority = DEFAULT_PRIORITY);
-  template <typename T, typename E>
-  void addEventListener(const std::string& type, T* obj, void (T::*method)(E&), bool useCapture = false,
+  template <typename T, typename C, typename E>
+  void addEventListener(const std::string& type, T* obj, void (C::*method)(E&), bool useCapture = false,
                         int priority = DEFAULT_PRIORITY) {
     addEventListener(type, EventListener(obj, method), useCapture, priority);
   }
@@ -41,18 +42,18 @@ class EventDispatcher {
                                  bool useCapture = false, int priority = DEFAULT_PRIORITY);
 
   void removeEventListener(const std::string& type, const EventListener& listener, bool useCapture = false);
-  template <typename T, typename E>
-  void removeEventListener(const std::string& type, T* obj, void (T::*method)(E&), bool useCapture = false) {
+  template <typename T, typename C, typename E>
+  void removeEventListener(const std::string& type, T* obj, void (C::*method)(E&), bool useCapture = false) {
     removeEventListener(type, EventListener(obj, method), useCapture);
   }
   // Removes every listener of this object (object-and-member listeners of `obj`).
   void removeEventListenersOf(const void* obj);
   void removeAllEventListeners();
 
-  bool hasEventListener(const std::string& type) const;
+  bool hasEventListener(std::string_view type) const;
   // Whether this object or, for display objects, an ancestor listens for the type.
   virtual bool willTrigger(const std::string& type) const { return hasEventListener(type); }
-  std::size_t numEventListeners(const std::string& type) const;
+  std::size_t numEventListeners(std::string_view type) const;
 
   // Sends the event; returns false when a listener prevented its default action.
   virtual bool dispatchEvent(Event& event);

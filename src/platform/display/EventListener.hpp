@@ -16,17 +16,19 @@ class EventListener {
  public:
   // obj->method(event); the method may take Event& or a derived event class, in which case
   // events of other classes are not passed to it.
-  template <typename T, typename E>
-  EventListener(T* obj, void (T::*method)(E&)) {
+  template <typename T, typename C, typename E>
+  EventListener(T* obj, void (C::*method)(E&)) {
     static_assert(std::is_base_of_v<Event, E>);
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to the object's class or a base of it");
     static_assert(sizeof(method) <= sizeof(SlotKey::member));
-    key_.object = obj;
+    C* self = obj;  // the same object seen as the member's class, whatever pointer type is used
+    key_.object = self;
     std::memcpy(key_.member, &method, sizeof(method));
-    callback_ = [obj, method](Event& e) {
+    callback_ = [self, method](Event& e) {
       if constexpr (std::is_same_v<E, Event>) {
-        (obj->*method)(e);
+        (self->*method)(e);
       } else if (auto* typed = dynamic_cast<E*>(&e)) {
-        (obj->*method)(*typed);
+        (self->*method)(*typed);
       }
     };
   }

@@ -74,6 +74,20 @@ std::optional<Rect> ShapeItem::bounds(const Matrix& outer) const {
 bool ShapeItem::hitTest(const Point& outerPoint) const {
   if (transform.determinant() == 0) return false;
   Point p = transform.inverted().transformPoint(outerPoint);
+  // A curve stays within the box of its control points: most misses end here, cheaply.
+  double margin = stroke && stroke->width > 0 ? stroke->width / 2 * std::max(1.0, stroke->miterLimit) : 0;
+  if (!fill && margin == 0) return false;
+  double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+  for (const auto& seg : path.segments()) {
+    for (const Point* q : {&seg.to, &seg.c1, &seg.c2}) {
+      if (q != &seg.to && seg.kind != PathSegment::Kind::Cubic) continue;
+      l = std::min(l, q->x);
+      r = std::max(r, q->x);
+      t = std::min(t, q->y);
+      b = std::max(b, q->y);
+    }
+  }
+  if (p.x < l - margin || p.x > r + margin || p.y < t - margin || p.y > b + margin) return false;
   auto lines = path.flatten(0.05);
   if (fill) {
     int winding = 0;
