@@ -1,7 +1,7 @@
 // frostpop-bot: plays levels of the game on the headless host through the real play screen.
 //
 //   frostpop-bot --level NAME [--seed N] [--set N] [--count N] [--runs N] [--boosters N] [--aim-error N] [--verbose]
-//   frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--table FILE] [--same-set]
+//   frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--aim-error N] [--table FILE] [--same-set]
 //
 // Common options: --levels-doc FILE (the levels document; default the shipped one).
 // A run is repeatable: the same level, seed and colour seed give the same game.
@@ -20,7 +20,7 @@ namespace {
 
 void usage(std::ostream& out) {
   out << "usage: frostpop-bot --level NAME [--seed N] [--set N] [--count N] [--runs N] [--boosters N] "
-         "[--verbose]\n"
+         "[--aim-error N] [--verbose]\n"
          "       frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--table FILE] "
          "[--same-set]\n"
          "options: --levels-doc FILE   the levels document (default: the shipped one)\n"
