@@ -37,7 +37,7 @@ PlayBot::PlayBot(rt::HeadlessHost& h, GameState& g, std::shared_ptr<Stats> s, Bo
       game(g),
       stats(std::move(s)),
       options(std::move(o)),
-      planner(options.seed),
+      planner(options.seed, 1.0, options.aimError),
       hand(options.seed * 7919u + 1) {
   game.launcher().fired.add([this] { ++shots; });
 }

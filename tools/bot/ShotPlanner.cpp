@@ -8,7 +8,7 @@
 #include "board/BallType.hpp"
 #include "board/BallWorld.hpp"
 
-ShotPlanner::ShotPlanner(std::uint32_t seed, double j) : random(seed), jitter(j) {}
+ShotPlanner::ShotPlanner(std::uint32_t seed, double j, int s) : random(seed), jitter(j), spread(s) {}
 
 double ShotPlanner::score(const ShotOutcome& outcome, const ShotTrace& trace, const BoardModel& model,
                           std::uint32_t color, double bottomLine) {
@@ -82,9 +82,20 @@ ShotPlan ShotPlanner::plan(const BallWorld& world, std::uint32_t color, b2Vec2 s
   std::size_t best = 0;
   double bestScore = -1e18;
   for (std::size_t i = 0; i < n; ++i) {
-    const double left = raw[i > 0 ? i - 1 : i];
-    const double right = raw[i + 1 < n ? i + 1 : i];
-    const double s = raw[i] + 0.3 * std::min(left, right) + (jitter > 0 ? noise(random) : 0);
+    double s = 0;
+    if (spread > 0) {
+      // An unsteady hand lands anywhere within the spread: what the shot is worth on average.
+      double sum = 0;
+      for (int d = -spread; d <= spread; ++d)
+        sum += raw[static_cast<std::size_t>(
+            std::clamp<long>(static_cast<long>(i) + d, 0, static_cast<long>(n) - 1))];
+      s = sum / (2 * spread + 1);
+    } else {
+      const double left = raw[i > 0 ? i - 1 : i];
+      const double right = raw[i + 1 < n ? i + 1 : i];
+      s = raw[i] + 0.3 * std::min(left, right);
+    }
+    s += jitter > 0 ? noise(random) : 0;
     if (s > bestScore) {
       bestScore = s;
       best = i;

@@ -29,8 +29,9 @@ class ShotPlanner {
   static constexpr int RIGHTMOST = -37;
 
   // `jitter` adds up to that much seeded noise to every score, so that equal choices are taken in
-  // a repeatable but seed-dependent order.
-  explicit ShotPlanner(std::uint32_t seed = 1, double jitter = 1.0);
+  // a repeatable but seed-dependent order. With a `spread` of whole degrees (an unsteady hand)
+  // a direction is worth the average of the directions the shot may take.
+  explicit ShotPlanner(std::uint32_t seed = 1, double jitter = 1.0, int spread = 0);
 
   // The best shot of `color` from `start` (layout pixels) at `speed` (metres per second) on the
   // board as it stands, with the danger line at `bottomLine` (layout pixels).
@@ -51,6 +52,7 @@ class ShotPlanner {
  private:
   std::mt19937 random;
   double jitter;
+  int spread;
   std::vector<ShotPlan> _candidates;
   std::set<const Ball*> shielded;
 };

@@ -1,7 +1,8 @@
 // frostpop-bot: plays levels of the game on the headless host through the real play screen.
 //
-//   frostpop-bot --level NAME [--seed N] [--set N] [--count N] [--runs N] [--boosters N] [--aim-error N] [--verbose]
-//   frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--aim-error N] [--table FILE] [--same-set]
+//   frostpop-bot --level NAME [--seed N] [--set N] [--count N] [--runs N] [--boosters N] [--aim-error N]
+//   [--verbose] frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--aim-error N] [--table
+//   FILE] [--same-set]
 //
 // Common options: --levels-doc FILE (the levels document; default the shipped one).
 // A run is repeatable: the same level, seed and colour seed give the same game.
