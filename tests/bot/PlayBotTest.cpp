@@ -55,6 +55,20 @@ TEST(PlayBot, SameSeedsSameRun) {
   EXPECT_TRUE(other.shots != first.shots || other.ballsLeft != first.ballsLeft);
 }
 
+// With boosters in hand the bot clicks one on when a plain shot would break nothing, and never
+// spends more than the player owns.
+TEST(PlayBot, SpendsBoostersWhenAPlainShotDoesLittle) {
+  BotOptions options;
+  options.level = "l19";  // no two neighbours alike: plain shots often break nothing
+  options.boosters = 2;
+  const BotReport report = LevelRun::play(options);
+  EXPECT_TRUE(report.won) << report.reason;
+  EXPECT_GE(report.boostersUsed, 1u);
+  EXPECT_LE(report.boostersUsed, 4u);
+  options.boosters = 0;
+  EXPECT_EQ(LevelRun::play(options).boostersUsed, 0u);
+}
+
 TEST(PlayBot, UnknownLevelIsReportedNotPlayed) {
   BotOptions options;
   options.level = "l999";
