@@ -29,8 +29,8 @@ double ShotPlanner::score(const ShotOutcome& outcome, const ShotTrace& trace, co
   }
   // A shot that rests low is a risk even when it breaks something: thawed clusters sag.
   if (trace.rest.y + model.radius() > bottomLine - 10 && !outcome.breaks) s -= 500;
-  // Fewer bounces are surer.
-  s -= 0.5 * trace.bounces;
+  // Fewer bounces are surer; a booster box moves when hit, and the shot with it.
+  s -= 0.5 * trace.bounces + 10.0 * trace.boxHits;
   return s;
 }
 

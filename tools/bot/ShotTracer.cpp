@@ -5,6 +5,7 @@
 #include "board/Ball.hpp"
 #include "board/BallType.hpp"
 #include "board/BallWorld.hpp"
+#include "board/BonusPresent.hpp"
 #include "board/Box.hpp"
 
 namespace {
@@ -126,6 +127,7 @@ ShotTrace ShotTracer::trace(b2Vec2 start, double angle, double speed, std::uint3
         result.touched.push_back(body);
       } else {
         ++result.bounces;
+        if (dynamic_cast<BonusPresent*>(body)) ++result.boxHits;
       }
     }
     if (result.stuck) {

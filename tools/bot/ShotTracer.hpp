@@ -19,8 +19,10 @@ struct ShotTrace {
   b2Vec2 rest{0, 0};
   // The board objects it touched in that step (balls and glue points), in contact order.
   std::vector<Body*> touched;
-  // Walls and boxes it bounced off on the way.
+  // Walls and boxes it bounced off on the way, and of those the booster boxes: a box is knocked
+  // about by the shot, so what comes after it is less sure.
   int bounces = 0;
+  int boxHits = 0;
   // Seconds of flight.
   double seconds = 0;
   // The path, one point per physics step, layout pixels.
