@@ -52,9 +52,12 @@ double median(std::vector<std::uint32_t> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-std::string describe(const BotReport& r, std::uint32_t seed, std::uint32_t offset) {
+std::string describe(const BotReport& r, const BotOptions& run) {
   std::ostringstream line;
-  line << r.level << " seed " << seed << " set+" << offset << ": ";
+  line << r.level << " seed " << run.seed;
+  if (run.colorSet) line << " set " << *run.colorSet;
+  if (run.setOffset) line << " set+" << run.setOffset;
+  line << ": ";
   if (r.won)
     line << "won, " << r.ballsLeft << " balls left of " << r.ballCount << " (gold " << r.goldScore << ", "
          << (r.gold ? "reached" : "missed") << "), " << r.ballsNeeded << " needed";
@@ -146,7 +149,7 @@ int main(int argc, char** argv) {
       run.seed = seed + k;
       run.setOffset = (sweep || runs > 1) && !sameSet ? k : 0;
       const BotReport r = LevelRun::play(run, doc);
-      std::cout << describe(r, run.seed, run.setOffset) << std::endl;
+      std::cout << describe(r, run) << std::endl;
       ++row.runs;
       row.ballCount = r.ballCount;
       row.goldScore = r.goldScore;
