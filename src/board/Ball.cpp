@@ -33,10 +33,11 @@ void Ball::setBallsMatch(std::uint32_t match) {
 
 Ball::Ball(std::shared_ptr<BallView> view, double temperature)
     : Circle(view, view->radius),
+      frozen(temperature <= 0),
       color(view->color()),
       _view(view),
-      frozen(temperature <= 0),
       _temperature(temperature) {
+  _isBall = true;
   BODY_DEF.bullet = !frozen;
   BODY_DEF.type = frozen ? b2_staticBody : b2_dynamicBody;
   FIXTURE_DEF.filter.categoryBits = frozen ? COLL_BALL : COLL_SHOT;
@@ -51,6 +52,7 @@ void Ball::make(b2World* world) {
   colorGroup = std::make_shared<ColorGroup>();
   colorGroup->push_back(ref());
   Body::make(world);
+  hasBody = _obj != nullptr;
   if (frozen) glueIfNear(2.3 * _radius);
 }
 
@@ -170,6 +172,21 @@ void Ball::glueIfNear(double d) {
 }
 
 void Ball::update(double dt) {
+  // Most of a board: done without the picture, and for a frozen ball without the body.
+  if (isQuiet()) {
+    if (frozen) {
+      if (hasBody && glued) sinceGluedTimer += dt;
+      return;
+    }
+    if (_obj && !(_obj->IsAwake() && _obj->GetType() == b2_dynamicBody)) {
+      if (glued) sinceGluedTimer += dt;
+      return;
+    }
+  }
+  updateActive(dt);
+}
+
+void Ball::updateActive(double dt) {
   if (!_obj) return;
   if (glued) sinceGluedTimer += dt;
 
@@ -348,4 +365,5 @@ void Ball::destroy() {
   unfreezed.removeAll();
   groupUnglued.removeAll();
   Body::destroy();
+  hasBody = _obj != nullptr;
 }

@@ -71,6 +71,21 @@ class Ball : public Circle {
   std::optional<double> removalTimer() const { return removingTimer; }
   double gluedTime() const { return sinceGluedTimer; }
 
+ private:
+  // What every frame's update reads, together at the front of the ball.
+  bool glued = false;
+  bool frozen;
+  bool stopped = true;
+  bool falling = false;
+  // Whether the body is made and not yet destroyed: the quiet path reads this, not the body.
+  bool hasBody = false;
+
+  double sinceGluedTimer = 0;
+  std::optional<double> removingTimer;
+  std::optional<double> unglueTimer;
+  double stopTimer = 0;
+
+ public:
   std::uint32_t color;
 
   rt::Signal<Ball*, Body*> attached;
@@ -79,6 +94,14 @@ class Ball : public Circle {
   rt::Signal<std::string, std::uint32_t> groupUnglued;
 
  private:
+  // A ball at rest with no timer running and no removal mark to take. If it is also frozen, or
+  // its body sleeps or is not dynamic, its update only counts its glued time.
+  bool isQuiet() const {
+    return stopped && !removingTimer && !unglueTimer && !(removedColor > 1 && removedColor == color);
+  }
+  // Everything else of a frame: motion, the stop and move judgement, marks and timers. Kept out
+  // of line so that the quiet path stays a few instructions.
+  [[gnu::noinline]] void updateActive(double dt);
   void glueIfNear(double distance);
   void unglueColorGroup();
   void checkConnections();
@@ -93,15 +116,7 @@ class Ball : public Circle {
   static b2AABB queryBox;
 
   std::shared_ptr<BallView> _view;
-  bool glued = false;
-  bool frozen;
-  bool stopped = true;
-  bool falling = false;
   double _temperature;
-  std::optional<double> removingTimer;
-  double stopTimer = 0;
-  std::optional<double> unglueTimer;
-  double sinceGluedTimer = 0;
   std::shared_ptr<ColorGroup> colorGroup;
   std::vector<BallRef> neighbours;
 };

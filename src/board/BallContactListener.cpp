@@ -82,10 +82,16 @@ void BallContactListener::EndContact(b2Contact* contact) {
 
 void BallContactListener::runRules() {
   // The engine reports nothing while the rules run (it is not stepping), but take the list out
-  // first all the same.
-  std::vector<Record> records;
-  records.swap(_records);
-  for (const Record& r : records) apply(r);
+  // first all the same. The two lists trade places and keep their room: no allocation per step.
+  // Should a rule's listener step the board again, that inner pass takes a list of its own.
+  std::vector<Record> inner;
+  std::vector<Record>& running = _inRules ? inner : _running;
+  const bool outer = !_inRules;
+  _inRules = true;
+  running.swap(_records);
+  for (const Record& r : running) apply(r);
+  running.clear();
+  if (outer) _inRules = false;
   if (!_parted.empty()) std::erase_if(_parted, [](const Parted& p) { return !stillTouching(p.a, p.b); });
 }
 

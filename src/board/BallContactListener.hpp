@@ -54,6 +54,8 @@ class BallContactListener : public b2ContactListener {
 
  private:
   std::vector<Record> _records;
+  std::vector<Record> _running;
   std::vector<Parted> _parted;
   bool _stepping = false;
+  bool _inRules = false;
 };

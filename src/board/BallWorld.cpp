@@ -157,20 +157,24 @@ void BallWorld::logicTick() {
   // the length is read afresh in case a listener adds to it.
   for (std::size_t i = 0; i < _bodies.size(); ++i) {
     WorldObject* child = _bodies[i].get();
-    if (auto* ball = dynamic_cast<Ball*>(child)) {
-      const double p = _bottomLine > 0 ? ball->y() / _bottomLine : 0;
+    // Freezing and thawing change a body's type, never its place: one reading of y serves the
+    // whole tick.
+    const double y = child->y();
+    if (child->isBall()) {
+      auto* ball = static_cast<Ball*>(child);
+      const double p = _bottomLine > 0 ? y / _bottomLine : 0;
       if (temperature > 0.01)
         ball->updateTemperature(temperature > 1 - p ? temperature : 0);
       else if (temperature < -0.01)
         ball->updateTemperature(temperature < -p ? temperature : 0);
-      checkBelowLine(*ball);
+      checkBelowLine(*ball, y);
     }
-    if (child->y() > SCREEN_HEIGHT) removeChild(child);
+    if (y > SCREEN_HEIGHT) removeChild(child);
   }
 }
 
-void BallWorld::checkBelowLine(Ball& ball) {
-  if (!ball.isGlued() || ball.y() <= _bottomLine || ball.isBelowLine()) return;
+void BallWorld::checkBelowLine(Ball& ball, double y) {
+  if (!ball.isGlued() || y <= _bottomLine || ball.isBelowLine()) return;
   ball.setBelowLine(true);
   BoardSound::play("belowline", 0.4);
   BelowLineCheck check;

@@ -74,7 +74,7 @@ class BallWorld : public WorldObject {
   void initTemperature();
   void step();
   void logicTick();
-  void checkBelowLine(Ball& ball);
+  void checkBelowLine(Ball& ball, double y);
   void judgeBelowLine(std::uint64_t serial);
 
   void removeTrail(Ball* ball, Body* other);

@@ -1,6 +1,7 @@
 #include "board/BitmapCache.hpp"
 
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <set>
 
@@ -56,6 +57,12 @@ std::shared_ptr<rt::BitmapData> BitmapCache::drawClip(const std::string& clipCla
       rt::ColorTransform ct = diffuse->colorTransform();
       ct.setColor(color);
       diffuse->setColorTransform(ct);
+    }
+    // The colour's own sign, where the picture has one for it.
+    if (auto mark = std::dynamic_pointer_cast<rt::MovieClip>(instance->getChildByName("mark"))) {
+      char label[8];
+      std::snprintf(label, sizeof label, "%06X", static_cast<unsigned>(color & 0xFFFFFF));
+      if (!mark->gotoAndStop(std::string_view(label))) mark->gotoAndStop(1);
     }
   }
   instance->setScale(scale);

@@ -51,8 +51,9 @@ class Body : public WorldObject {
   // Recomputes the stiffness and damping of one spring from its stored frequency and ratio.
   static void retuneSpring(b2Joint* joint);
 
-  b2FixtureDef* _fixDef;
+  // The body first: the child pass reads it every frame.
   b2Body* _obj = nullptr;
+  b2FixtureDef* _fixDef;
 
  protected:
   b2BodyDef* _bodyDef;

@@ -38,9 +38,20 @@ class WorldObject : public std::enable_shared_from_this<WorldObject> {
 
   bool isMarkedForRemoval() const { return _remove; }
   bool isDestroyed() const { return _destroyed; }
+  bool isBall() const { return _isBall; }
   b2World* world() const { return _world; }
   const std::vector<std::shared_ptr<WorldObject>>& children() const { return _bodies; }
 
+ protected:
+  // Read by every child pass: kept at the front of the object, beside its vtable pointer.
+  bool _remove = false;
+  // Set by a ball: lets the board tell balls from its other objects without a type lookup.
+  bool _isBall = false;
+  b2World* _world = nullptr;
+  std::shared_ptr<rt::DisplayObject> _sprite;
+  std::vector<std::shared_ptr<WorldObject>> _bodies;
+
+ public:
   rt::Signal<WorldObject*> added;
   rt::Signal<WorldObject*> destroyed;
 
@@ -53,11 +64,6 @@ class WorldObject : public std::enable_shared_from_this<WorldObject> {
 
   void remove() { _remove = true; }
   void childPass(double dt);
-
-  b2World* _world = nullptr;
-  std::shared_ptr<rt::DisplayObject> _sprite;
-  bool _remove = false;
-  std::vector<std::shared_ptr<WorldObject>> _bodies;
 
  private:
   bool _destroyed = false;

@@ -14,27 +14,21 @@ Fader::Fader(uint32_t width, uint32_t height, uint32_t color, double fillAlpha) 
   setAlpha(0);
 }
 
-void Fader::fadeIn(double duration) {
-  auto& tweens = rt::Anim::tweens();
-  tweens.killTweensOf(this, false);
-  setMouseEnabled(true);
-  setVisible(true);
-  setAlpha(0);
-  std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  tweens.to(shared_from_this(), std::fabs(duration), {{"alpha", 1}},
-            rt::TweenOptions().ease(rt::Ease::quadOut()).owner(self).onComplete([this] { done.dispatch(); }));
-}
+void Fader::fadeIn(double duration) { fade(duration, true); }
 
-void Fader::fadeOut(double duration) {
+void Fader::fadeOut(double duration) { fade(duration, false); }
+
+void Fader::fade(double duration, bool in) {
   auto& tweens = rt::Anim::tweens();
+  // A fade cut short never reports; the new one starts from its own opacity.
   tweens.killTweensOf(this, false);
-  setMouseEnabled(false);
+  setMouseEnabled(in);
   setVisible(true);
-  setAlpha(1);
+  setAlpha(in ? 0 : 1);
   std::weak_ptr<rt::DisplayObject> self = weak_from_this();
-  tweens.to(shared_from_this(), std::fabs(duration), {{"alpha", 0}},
-            rt::TweenOptions().ease(rt::Ease::quadOut()).owner(self).onComplete([this] {
-              setVisible(false);
+  tweens.to(shared_from_this(), std::fabs(duration), {{"alpha", in ? 1.0 : 0.0}},
+            rt::TweenOptions().ease(rt::Ease::quadOut()).owner(self).onComplete([this, in] {
+              if (!in) setVisible(false);
               done.dispatch();
             }));
 }

@@ -16,4 +16,7 @@ class Fader : public rt::Sprite {
 
   // A fade ended (an interrupted one never reports).
   rt::Signal<> done;
+
+ private:
+  void fade(double duration, bool in);
 };

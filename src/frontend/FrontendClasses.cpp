@@ -4,6 +4,7 @@
 #include "frontend/BuyBallsPopup.hpp"
 #include "frontend/ClipButton.hpp"
 #include "frontend/LevelButton.hpp"
+#include "frontend/LoadingScreen.hpp"
 #include "frontend/RadioToggleButton.hpp"
 #include "frontend/ToggleButton.hpp"
 #include "glue/LocalizedClip.hpp"
@@ -16,6 +17,7 @@ void FrontendClasses::registerWith(rt::ClipLibrary& library) {
   library.registerClass<ToggleButton>("ToggleButton");
   library.registerClass<LocalizedClip>("LocalizedClip");
   library.registerClass<BuyBallsPopup>("BuyBallsPopup");
+  library.registerClass<LoadingScreen>("LoadingScreen");
   // Made by name the popup has no progress to spend; the openers use BoosterPopup::create.
   library.registerClass<BoosterPopup>("BoosterPopup");
 }

@@ -1,10 +1,22 @@
 #pragma once
-// The platform glue's answers that the board, the play screen and the two-language layouts read:
-// the vertical correction factor of the stretched stage and the player's language.
+// The platform glue: where the game meets the device and the advertising service. One instance,
+// made by the game's set-up with Main and added as Main's last child, sets up the banner and the
+// interstitial, the application's lifecycle handlers and the stage's vertical correction factor;
+// everything else is static so that any screen reaches it without holding the instance.
+#include <memory>
 #include <string>
 
-class iosAd {
+#include "platform/display/Sprite.hpp"
+
+class iosAd : public rt::Sprite {
  public:
+  // Measures the stage that M stands on (exact-fit scaling already in force) and starts the ads.
+  explicit iosAd(std::shared_ptr<rt::DisplayObject> M);
+  ~iosAd() override;
+  iosAd(const iosAd&) = delete;
+  iosAd& operator=(const iosAd&) = delete;
+
+  // --- screen proportions and language ---
   // 1 until the glue has measured the screen; then the factor that keeps circles round.
   static double scaleYY;
 
@@ -17,16 +29,44 @@ class iosAd {
 
   // "cn" for the code "zh-CN" exactly, "en" for every other code.
   static std::string languageFor(const std::string& code);
-  // The device's language, read afresh at each call.
+  // The device's language (the device facts' code), read afresh at each call.
   static std::string getLanguageModel();
   // Where the language code comes from: the device facts unless another source is set.
   using LanguageSource = std::string (*)();
   static void setLanguageSource(LanguageSource source);
 
-  // Statistics hooks of a level's end, and the full-screen advertisement (1 shows one if ready).
+  // --- advertising, store page and hooks ---
+  // The game's own page in the application store (a setting).
+  static std::string STORE_URL();
+  // 0 hides the banner; any other value shows it and preloads an interstitial.
+  static void hideAdmob(int num = 1);
+  // 1 shows the interstitial when one is ready; other values do nothing.
+  static void showADFullAd(int num = 1);
+  static void showInterstitial();
+  // Hands the address to the platform's browser or store.
+  static void rate(const std::string& url);
+  static void goCom();
+  // Statistics hooks: accepted and not acted on.
+  static void startLevel(const std::string& levelID = "");
   static void finishLevel(const std::string& levelID = "");
   static void failLevel(const std::string& levelID = "");
-  static void showADFullAd(int num = 1);
-  // Opens the game's own store page.
-  static void goCom();
+  static void onMenuOpened();
+  static void onLevelMapOpened();
+
+  // Whether this instance registered the application's lifecycle handlers (ARM devices only).
+  bool lifecycleHandled() const { return lifecycle_; }
+
+ private:
+  void createAd();
+  void gameScale();
+  void handleActivate();
+  void handleDeactivate();
+  void handleKeys(int key);
+  void onInterstitialFailed();
+  void onBannerFailed();
+  void onInterstitialDismissed();
+  void onInterstitialLoaded() {}
+
+  std::weak_ptr<rt::DisplayObject> M;
+  bool lifecycle_ = false;
 };

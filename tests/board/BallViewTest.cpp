@@ -10,6 +10,7 @@
 #include "platform/anim/Anim.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
+#include "platform/display/MovieClip.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
 namespace {
@@ -30,6 +31,8 @@ class BallViewTest : public ::testing::Test {
           auto* clip = dynamic_cast<const rt::DisplayObjectContainer*>(&source);
           auto diffuse = clip ? clip->getChildByName("diffuse") : nullptr;
           tints[&target] = diffuse ? diffuse->colorTransform() : rt::ColorTransform();
+          auto mark = clip ? std::dynamic_pointer_cast<rt::MovieClip>(clip->getChildByName("mark")) : nullptr;
+          marks[&target] = mark ? mark->currentFrame() : 0;
         });
   }
   void TearDown() override {
@@ -45,6 +48,7 @@ class BallViewTest : public ::testing::Test {
 
   rt::ClipLibrary library;
   std::map<const rt::BitmapData*, rt::ColorTransform> tints;
+  std::map<const rt::BitmapData*, int> marks;
 };
 }  // namespace
 
@@ -111,6 +115,17 @@ TEST_F(BallViewTest, ColourZeroKeepsTheAuthoredPictureOthersPaintTheDiffuse) {
       EXPECT_EQ(ct.redMultiplier, 0);
       EXPECT_EQ(ct.alphaMultiplier, 1) << "transparency unchanged";
     }
+  }
+}
+
+TEST_F(BallViewTest, EachColourShowsItsOwnSignAndOthersNone) {
+  struct Case {
+    std::uint32_t colour;
+    int frame;
+  } cases[] = {{RED, 2}, {BLUE, 3}, {0x123456, 1}, {0, 1}};
+  for (const Case& c : cases) {
+    auto bitmap = BitmapCache::getBitmap("BallClip", true, 1, c.colour);
+    EXPECT_EQ(marks.at(bitmap->bitmapData().get()), c.frame) << std::hex << c.colour;
   }
 }
 

@@ -238,6 +238,31 @@ TEST_F(World, StarIsPickedByAFreshBallOnceItHasHungLongEnough) {
   }
 }
 
+TEST_F(World, BallsAtRestCountTheirGluedTimeEveryFrame) {
+  // A frozen ball, and a thawed one whose body has gone to sleep: neither moves, both count.
+  for (const double temperature : {0.0, 1.0}) {
+    layout = std::make_shared<rt::MovieClip>();
+    box(layout, "glue", 200, 60, 40, 20);
+    ball(layout, 200, 70 + R, RED);
+    make(temperature);
+    run(3.0);
+    auto held = balls().front();
+    ASSERT_TRUE(held->isGlued() && held->isStopped()) << temperature;
+    EXPECT_EQ(held->isFrozen(), temperature == 0);
+    if (temperature > 0) {
+      EXPECT_FALSE(held->_obj->IsAwake()) << "the hanging ball sleeps";
+    }
+    double expected = held->gluedTime();
+    for (const double dt : {1.0 / 35, 1.0 / 60, 0.05, 1.0 / 35}) {
+      frame(dt);
+      expected += dt;
+      EXPECT_EQ(held->gluedTime(), expected) << temperature;
+    }
+    world->destroy();
+    world.reset();
+  }
+}
+
 TEST_F(World, LoneStarOnlyStartsItsClockWhenFirstHit) {
   ball(layout, 500, 500, GREEN);
   star(layout, 200, 100);

@@ -34,12 +34,13 @@ std::string allMessages(const Diagnostics& d) {
   return s.str();
 }
 
-// A small level: a glue row, a row of balls, a star, a rope weight and a box on a ball.
+// A small level, clear of the pause button: a glue row, a row of balls, a star, a rope weight
+// and a box on a wall.
 const char* kGoodSource =
     "# a small good level\n"
     "grid\n"
-    "|# # # #\n"
-    "| r b * g\n"
+    "|    # # # #\n"
+    "|     r b * g\n"
     "|\n"
     "|\n"
     "|\n"
@@ -106,7 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"box of an unknown kind", "grid\n|# #\n| r\nend\nbox candy at 1 2\n", 5, "box takes"},
         RefusalCase{"box in the air", "grid\n|# #\n| r\nend\nbox removecolor at 292 400\n", 5,
                     "rests on nothing"},
-        RefusalCase{"box over a ball", "grid\n|# #\n| r\nend\nbox anyball at 52 90\n", 5, "overlaps"}),
+        RefusalCase{"box over a ball", "grid\n|# #\n| r\nend\nbox anyball at 52 90\n", 5, "overlaps"},
+        // The gauge's left edge lies at layout x 472: a ball at x 460 reaches into it by 4 px.
+        RefusalCase{"ball under the gauge", "grid left=444\n|# #\n| r\nend\n", 3, "under the pressure gauge"},
+        // Row 0 lies above the gauge's valve, under its steam.
+        RefusalCase{"star under the gauge's steam", "grid left=508\n|* #\n| r\nend\n", 2,
+                    "star '*' at row 0 column 0 lies under the pressure gauge"},
+        // The counter plate ends at layout y 207; this ball's top is at 180.
+        RefusalCase{"ball under the ball counter", "grid left=516 top=169\n|#\n| g\nend\n", 3,
+                    "under the pressure gauge"},
+        RefusalCase{"ball under the pause button", "grid\n|# #\n| r\nend\n", 3, "under the pause button"},
+        RefusalCase{"box under the gauge", "grid left=420\n|# #\n| r\nend\nbox anyball at 470 120\n", 5,
+                    "anyball box lies under the pressure gauge"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) {
       std::string n;
       for (const char* p = info.param.what; *p; ++p)
@@ -116,24 +128,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LevelChecker, RefusesABallInTheFreeBandAboveTheBottomLine) {
   // Rows down to 19 keep 150 px above the bottom line; row 20 does not.
-  std::string rows = "grid\n|#\n";
-  for (int r = 1; r <= 20; ++r) rows += r % 2 ? "| r\n" : "|r\n";
+  std::string rows = "grid\n|    #\n";
+  for (int r = 1; r <= 20; ++r) rows += r % 2 ? "|     r\n" : "|    r\n";
   Diagnostics tooLow;
   load(rows + "end\n", tooLow);
   ASSERT_EQ(tooLow.errorCount(), 1u) << allMessages(tooLow);
   EXPECT_EQ(tooLow.entries()[0].line, 22);
   EXPECT_NE(tooLow.entries()[0].message.find("150 px over the bottom line"), std::string::npos);
 
-  std::string ok = "grid\n|#\n";
-  for (int r = 1; r <= 19; ++r) ok += r % 2 ? "| r\n" : "|r\n";
+  std::string ok = "grid\n|    #\n";
+  for (int r = 1; r <= 19; ++r) ok += r % 2 ? "|     r\n" : "|    r\n";
   Diagnostics fine;
   load(ok + "end\n", fine);
   EXPECT_FALSE(fine.hasErrors()) << allMessages(fine);
 }
 
+TEST(LevelChecker, KeepsTheCellsNextToTheGaugeAndThePauseButton) {
+  // The nearest balls the player still sees in full: left of the gauge, under its counter
+  // plate, right of and under the pause button.
+  for (const char* source : {"grid left=436\n|# #\n| r\nend\n", "grid left=516 top=197\n|#\n| g\nend\n",
+                             "grid\n|  # #\n|   r\nend\n", "grid top=113\n|  #\n| r\nend\n"}) {
+    Diagnostics d;
+    load(source, d);
+    EXPECT_FALSE(d.hasErrors()) << source << "\n" << allMessages(d);
+  }
+}
+
 TEST(LevelChecker, WarnsOfAGluePointThatHoldsNothingAndARopeThroughBalls) {
   Diagnostics d;
-  load("grid\n|# # # #   #\n| r b b\n|\n|     G\nend\nrope 3 5 from 116 20\n", d);
+  load("grid left=100\n|# # # #   #\n| r b b\n|\n|     G\nend\nrope 3 5 from 180 20\n", d);
   EXPECT_FALSE(d.hasErrors()) << allMessages(d);
   std::string all = allMessages(d);
   EXPECT_NE(all.find("l1.lvl:2: warning: the glue point at row 0 column 10 holds no ball"), std::string::npos)
@@ -155,15 +178,29 @@ TEST(LayoutWriter, WritesThePiecesInTheOrderTheBoardNeeds) {
   EXPECT_EQ(clip.child("stop").attribute("frame").as_int(), 1);
 
   std::vector<std::string> names;
-  std::vector<pugi::xml_node> places;
+  std::vector<pugi::xml_node> places, drawings;
   for (pugi::xml_node p : clip.child("layer").child("key").children("place")) {
-    names.push_back(p.attribute("name").value());
+    const std::string name = p.attribute("name").value();
+    if (name.empty()) {
+      // The board hides its walls and glue points: their drawings come first, unnamed.
+      EXPECT_TRUE(places.empty()) << "an unnamed drawing after the named pieces";
+      drawings.push_back(p);
+      continue;
+    }
+    names.push_back(name);
     places.push_back(p);
   }
   std::vector<std::string> expected = {"wall", "wall", "wall", "wall", "glue",   "glue",
                                        "glue", "glue", "ball", "ball", "star",   "ball",
                                        "ball", "ball", "ball", "rope", "anyball"};
   EXPECT_EQ(names, expected);
+  ASSERT_EQ(drawings.size(), 8u);
+  for (size_t i = 0; i < drawings.size(); ++i) {
+    EXPECT_STREQ(drawings[i].attribute("class").value(), places[i].attribute("class").value());
+    EXPECT_DOUBLE_EQ(drawings[i].attribute("x").as_double(), places[i].attribute("x").as_double());
+    EXPECT_DOUBLE_EQ(drawings[i].attribute("y").as_double(), places[i].attribute("y").as_double());
+    EXPECT_STREQ(drawings[i].attribute("rotation").value(), places[i].attribute("rotation").value());
+  }
 
   // Every ball carries its colour as a full tint; the roped ball is the one under the rope.
   std::vector<std::string> tints;
@@ -172,7 +209,7 @@ TEST(LayoutWriter, WritesThePiecesInTheOrderTheBoardNeeds) {
   EXPECT_EQ(tints,
             (std::vector<std::string>{"#E8412C", "#2F7CE0", "#3FB34F", "#F6D32D", "#3FB34F", "#E8412C"}));
   EXPECT_STREQ(places[8].attribute("class").value(), "LayoutBall");
-  EXPECT_DOUBLE_EQ(places[8].attribute("x").as_double(), 52);
+  EXPECT_DOUBLE_EQ(places[8].attribute("x").as_double(), 116);
   EXPECT_NEAR(places[8].attribute("y").as_double(), 85.71, 0.001);
 
   // The wall is the 100 x 20 beam scaled to 100 x 16, a hair over so whole pixels keep it.
@@ -205,7 +242,7 @@ TEST(LayoutWriter, WritesThePiecesInTheOrderTheBoardNeeds) {
 
 TEST(LevelParser, PutsABoxOnTheBallItRestsOn) {
   Diagnostics d;
-  LevelSource level = load("grid\n|\n|\n|  b\n| # #\nend\nbox removecolor on 2 2\n", d);
+  LevelSource level = load("grid\n|\n|\n|      b\n|     # #\nend\nbox removecolor on 2 6\n", d);
   ASSERT_EQ(d.entries().size(), 0u) << allMessages(d);
   ASSERT_EQ(level.boxes.size(), 1u);
   EXPECT_DOUBLE_EQ(level.boxes[0].x, level.balls[0].x);

@@ -43,6 +43,15 @@ const char* CLIPS = R"xml(<library>
     <layer><key frame="1"><place class="Face" name="a"/></key><key frame="3"/></layer>
   </clip>
 
+  <!-- Static wording that changes from keyframe to keyframe. -->
+  <clip class="Wording">
+    <stop frame="1"/>
+    <layer>
+      <key frame="1"><text width="80" height="20">first</text><text width="80" height="20">first</text></key>
+      <key frame="2"><text width="80" height="20">second</text><text width="80" height="20">second</text></key>
+    </layer>
+  </clip>
+
   <clip class="Holder">
     <place class="Slide" name="inner" frame="11" stopped="true"/>
     <place class="Spinner" name="spin" frame="2"/>
@@ -132,6 +141,19 @@ TEST(Timeline, InstancesPersistAcrossKeyframesWhileClassAndNameStay) {
   EXPECT_EQ(txt->text(), "+5");
   // Layers draw in order: the text's layer above the face's.
   EXPECT_LT(clip->getChildIndex(other), clip->getChildIndex(txt));
+}
+
+TEST(Timeline, UnnamedTextsShowTheWordingOfTheirOwnKeyframe) {
+  Fixture f;
+  auto clip = f.placed("Wording");
+  for (int frame : {2, 1, 2}) {
+    clip->gotoAndStop(frame);
+    ASSERT_EQ(clip->numChildren(), 2) << frame;
+    for (int i = 0; i < 2; ++i)
+      EXPECT_EQ(std::dynamic_pointer_cast<TextField>(clip->getChildAt(i))->text(),
+                frame == 1 ? "first" : "second")
+          << frame;
+  }
 }
 
 TEST(Timeline, TextInsideATweenedChildKeepsWhatCodeWrote) {

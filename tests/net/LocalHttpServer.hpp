@@ -40,6 +40,12 @@ class LocalHttpServer {
     ::close(listener_);
   }
 
+  // Sets or replaces the reply of a path (a reply may name the server's own address).
+  void setReply(const std::string& path, std::string reply) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    replies_[path] = std::move(reply);
+  }
+
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -76,8 +82,12 @@ class LocalHttpServer {
     }
     const auto sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
     const std::string path = sp1 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
-    auto it = replies_.find(path);
-    const std::string out = it == replies_.end() ? reply(404, "no such page") : it->second;
+    std::string out;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = replies_.find(path);
+      out = it == replies_.end() ? reply(404, "no such page") : it->second;
+    }
     if (out == HANG) {
       // Hold the connection until the client gives up or the server stops.
       while (!stop_) {

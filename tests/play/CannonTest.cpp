@@ -140,6 +140,17 @@ TEST_F(CannonTest, PressAndReleaseInOneFrameFiresWhenReady) {
   EXPECT_TRUE(c.isLoaded());
 }
 
+TEST_F(CannonTest, DeactivationEndsThePressLikeARelease) {
+  auto& c = make(10);
+  run(0.5);
+  stage->pointerDown(292, 300);
+  stage->deactivate();  // the release's update fires the ready shot, then the press is over
+  EXPECT_EQ(firedAt.size(), 1u);
+  run(1);
+  EXPECT_EQ(firedAt.size(), 1u);
+  EXPECT_EQ(c.ammo(), 8u);
+}
+
 TEST_F(CannonTest, PressEndingBeforeTheReloadFiresNothing) {
   make(10);
   stage->pointerDown(292, 300);

@@ -67,6 +67,24 @@ TEST_F(End, VictoryPanelCountsUpTicksAndAwardsTheStar) {
   EXPECT_EQ(ChildPath::as<rt::TextField>(g.sceneClip(), "balls_text_mc/balls_txt")->text(), "0");
 }
 
+TEST_F(End, TheGoldStarNeedsTheGoldScoreInBallsLeft) {
+  struct Case {
+    int shots;
+    std::uint32_t balls;
+    int star;
+  };
+  for (const Case k : {Case{9, 3, 3}, Case{10, 2, 2}}) {
+    auto& g = start("l3", layouts::row());             // 12 balls: gold 3
+    for (int i = 0; i < k.shots; ++i) shoot(20, 300);  // away from the cluster
+    ASSERT_EQ(g.launcher().balls(), k.balls);
+    g.victory();
+    untilPanel();
+    play(1.2);
+    EXPECT_EQ(ChildPath::as<rt::MovieClip>(panel("victory"), "star")->currentFrame(), k.star) << k.balls;
+    finish();
+  }
+}
+
 TEST_F(End, ScoreCountUpTable) {
   struct Case {
     std::uint32_t balls;
@@ -265,6 +283,41 @@ TEST_F(End, RateButtonSendsNoCode) {
   EXPECT_FALSE(frame());
   EXPECT_TRUE(g.dialogClip()->visible());
   EXPECT_TRUE(sounding("btn_down"));
+  EXPECT_EQ(urls->opened.size(), 1u);
+}
+
+TEST_F(End, FullScreenAdvertisementsFollowLevelThree) {
+  struct Case {
+    const char* level;
+    bool won;
+    bool shown;
+  };
+  for (const Case k :
+       {Case{"l3", true, false}, Case{"l3", false, false}, Case{"l4", true, true}, Case{"l4", false, true}}) {
+    auto& ads = dynamic_cast<rt::LocalAdService&>(rt::AdService::shared());
+    ads.preloadInterstitial();
+    ads.update();
+    ASSERT_TRUE(ads.isInterstitialReady());
+    auto& g = start(k.level);
+    if (k.won)
+      g.victory();
+    else
+      g.defeat();
+    EXPECT_EQ(ads.interstitialShowing(), k.shown) << k.level << (k.won ? " won" : " lost");
+    finish();
+    rt::AdService::replaceShared(nullptr);
+  }
+}
+
+TEST_F(End, ARewardJustAfterTheWinCountsOnThePanelButNotInTheStoredScore) {
+  auto& g = start("l2", layouts::twoRed());
+  g.victory();
+  const auto stored = stats->scoreFor("l2");
+  g.combo("EXTRA", 3);  // balls brought down by the last break
+  untilPanel();
+  play(2.5);  // 43 balls count up in 1.72 s after the 0.5 s delay
+  EXPECT_EQ(stats->scoreFor("l2"), stored);
+  EXPECT_EQ(ChildPath::as<rt::TextField>(panel("victory"), "score_txt")->text(), std::to_string(stored + 3));
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "core/LevelsReader.hpp"
 #include "core/Stats.hpp"
 #include "frontend/FrontendClasses.hpp"
+#include "platform/device/AdService.hpp"
+#include "platform/device/LocalAdService.hpp"
+#include "platform/device/UrlOpener.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/storage/Storage.hpp"
 #include "play/ChildPath.hpp"
@@ -92,6 +95,11 @@ class GameTest : public PlayTest {
   void SetUp() override {
     PlayTest::SetUp();
     BitmapCache::setLibrary(&gameLibrary());
+    // Store pages are recorded, never opened; the advertising stand-in starts afresh.
+    auto recorder = std::make_unique<rt::RecordingUrlOpener>();
+    urls = recorder.get();
+    rt::UrlOpener::replaceShared(std::move(recorder));
+    rt::AdService::replaceShared(nullptr);
     levels = LevelsReader::read(LEVELS, "play-test.xml");
     stats = openStats();
   }
@@ -166,6 +174,7 @@ class GameTest : public PlayTest {
   std::shared_ptr<Stats> stats;
   std::shared_ptr<GameState> game;
   bool exited = false;
+  rt::RecordingUrlOpener* urls = nullptr;
 };
 
 }  // namespace playtest

@@ -1,4 +1,5 @@
 // The play state's set-up, its frame gating and its exit.
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include "board/BallView.hpp"
@@ -91,6 +92,17 @@ TEST_F(GameTest, WeatherHoldsTheFirstForecastForTheBoardAndTheThermometer) {
   EXPECT_EQ(ChildPath::as<rt::MovieClip>(g.sceneClip(), "thermometer")->currentFrame(), 22);
 }
 
+TEST_F(GameTest, AMissingGravityIsTheWorldsNormalGravity) {
+  auto& plain = start("l3");  // no gravity element
+  const float normal = plain.world().physics()->GetGravity().y;
+  finish();
+  auto& one = start("l2");  // gravity 1
+  EXPECT_FLOAT_EQ(one.world().physics()->GetGravity().y, normal);
+  finish();
+  auto& heavy = start("l6");  // gravity 1.5
+  EXPECT_FLOAT_EQ(heavy.world().physics()->GetGravity().y, normal * 1.5f);
+}
+
 TEST_F(GameTest, LongFramesAreDroppedWhole) {
   struct Case {
     double dt;
@@ -139,6 +151,29 @@ TEST_F(GameTest, ExitEndsEveryTweenAndPendingPanel) {
   EXPECT_EQ(rt::Anim::tweens().count(), 0u);
   wait(1);
   EXPECT_FALSE(g.dialogClip()->visible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, WithoutItsArtTheLevelStillPlaysToItsEnd) {
+  rt::ClipLibrary empty;
+  game = std::make_shared<GameState>("l2", layouts::twoRed(), stats, empty);
+  stage->addChild(game);
+  game->Enter();
+  play(0.6);
+  game->shootBall();
+  game->combo("MULTI", 2);
+  game->presentPicked(10, 10);
+  game->defeatbuyball();
+  game->victory();
+  play(1);
+  game->onDialogClosed(GameDialog::NEXT);
+  auto r = frame();
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->next);
+  EXPECT_TRUE(stats->isLevelCompleted("l2"));
 }
 
 }  // namespace

@@ -34,9 +34,11 @@ class Shots : public playtest::GameTest {
     for (const auto& child : game->children()) n += std::dynamic_pointer_cast<BoosterPopup>(child) != nullptr;
     return n;
   }
-  // A press and release on a booster button, then the sound check before the clock moves.
+  // A press and release on a booster button on freshly loaded sounds, so that what sounds
+  // afterwards came from this press.
   void press(const std::shared_ptr<RadioToggleButton>& b) {
-    rt::SoundRegistry::shared().stop("btn_down");
+    rt::SoundRegistry::shared().removeAll();
+    Sounds::load("game");
     clickOn(b);
   }
   std::string balls() const {
@@ -223,6 +225,18 @@ TEST_F(Shots, CounterTurnsRedBelowTheGoldScoreAndTheGaugeFollows) {
   EXPECT_EQ(txt->textColor(), 0xFF0000u);
   EXPECT_NEAR(steam->alpha(), 0.2, 1e-9);
   EXPECT_TRUE(rt::Anim::tweens().isTweening(ChildPath::as<rt::MovieClip>(g.sceneClip(), "blink/manometer")));
+}
+
+TEST_F(Shots, OneBelowTheGoldScoreIsHighlighted) {
+  auto& g = start("l2");  // 40 balls: gold 10
+  auto gauge = ChildPath::as<rt::MovieClip>(g.sceneClip(), "blink/manometer");
+  while (g.launcher().ammo() > 10) shoot(20, 300);
+  play(1.1);  // any earlier highlight has run out
+  EXPECT_FALSE(rt::Anim::tweens().isTweening(gauge));
+  shoot(20, 300);
+  ASSERT_EQ(g.launcher().ammo(), 9u);
+  EXPECT_TRUE(rt::Anim::tweens().isTweening(gauge));
+  EXPECT_EQ(ChildPath::as<rt::TextField>(g.sceneClip(), "balls_text_mc/balls_txt")->textColor(), 0xFF0000u);
 }
 
 class BuyBalls : public Shots {

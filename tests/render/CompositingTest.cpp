@@ -1,4 +1,5 @@
 // Groups, masks and cached subtrees: what is composited once, what is clipped, what is reused.
+#include "platform/display/Stage.hpp"
 #include "render/RenderFixtures.hpp"
 
 namespace rt {
@@ -122,6 +123,89 @@ TEST(CacheAsBitmap, ChildTintReachesTheCachedPicture) {
   out.clear();
   renderer.drawPlaced(*cached, out, Matrix());
   EXPECT_TRUE(colorNear(out.pixel(2, 2), 0xffe8412c));
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// A small still scene: a background of several shapes, a text, and a layer that multiplies.
+struct StillScene {
+  std::shared_ptr<Stage> stage = Stage::create(40, 40);
+  std::shared_ptr<Sprite> background = std::make_shared<Sprite>();
+  std::shared_ptr<Shape> spot = test::circleShape(0xf6d32d, 20, 20, 6);
+  std::shared_ptr<Sprite> multiplied = std::make_shared<Sprite>();
+  StillScene() {
+    for (int i = 0; i < 10; ++i)
+      background->addChild(test::rectShape(0x102040 + i * 0x0a0a0a, i * 4, 0, 4, 40));
+    background->addChild(spot);
+    stage->addChild(background);
+    auto shade = test::rectShape(0x808080, 0, 30, 40, 10);
+    shade->setBlendMode(BlendMode::Multiply);
+    for (int i = 0; i < 10; ++i) multiplied->addChild(test::rectShape(0xffffff, 0, 30, 1, 1));
+    multiplied->addChild(shade);
+    stage->addChild(multiplied);
+  }
+};
+
+void expectSamePixels(const RenderSurface& a, const RenderSurface& b) {
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      ASSERT_TRUE(test::colorNear(a.pixel(x, y), b.pixel(x, y), 1)) << x << "," << y;
+}
+
+TEST(KeptSubtrees, StillSubtreesAreKeptAndLookTheSame) {
+  StillScene scene;
+  Renderer keeping, fresh;
+  fresh.setAutoCache(false);
+  RenderSurface kept(40, 40), direct(40, 40);
+  for (int frame = 0; frame < 4; ++frame) keeping.renderStage(*scene.stage, kept);
+  fresh.renderStage(*scene.stage, direct);
+  EXPECT_GE(keeping.keptSubtrees(), 1u);
+  expectSamePixels(kept, direct);
+
+  // A change inside a kept subtree shows in the very next frame.
+  scene.spot->setX(5);
+  keeping.renderStage(*scene.stage, kept);
+  fresh.renderStage(*scene.stage, direct);
+  expectSamePixels(kept, direct);
+}
+
+TEST(KeptSubtrees, SubtreeWithABlendModeInsideIsNeverKept) {
+  StillScene scene;
+  scene.stage->removeChild(scene.background);
+  Renderer keeping;
+  RenderSurface out(40, 40);
+  for (int frame = 0; frame < 4; ++frame) keeping.renderStage(*scene.stage, out, 0xff3366cc);
+  EXPECT_EQ(keeping.keptSubtrees(), 0u);
+  // Grey multiplied into the blue background halves it.
+  EXPECT_TRUE(test::colorNear(out.pixel(20, 35), 0xff1a3366));
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+TEST(KeptSubtrees, TallStillSubtreeShowsRightWhenScrolledIntoView) {
+  auto stage = Stage::create(40, 40);
+  auto road = std::make_shared<Sprite>();
+  for (int i = 0; i < 12; ++i)
+    road->addChild(test::rectShape(i % 2 ? 0xe8412c : 0x2f7ce0, 0, i * 10, 40, 10));
+  stage->addChild(road);
+  Renderer keeping, fresh;
+  fresh.setAutoCache(false);
+  RenderSurface kept(40, 40), direct(40, 40);
+  for (double y : {0.0, 0.0, 0.0, -40.0, -40.0, -40.0, -80.0}) {
+    road->setY(y);
+    keeping.renderStage(*stage, kept);
+  }
+  fresh.renderStage(*stage, direct);
+  expectSamePixels(kept, direct);
+  EXPECT_TRUE(test::colorNear(kept.pixel(20, 5), 0xff2f7ce0));  // the ninth band
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // The stage's exact fit onto the output, and text in Latin and Chinese.
+#include <cmath>
+#include <limits>
+
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/render/TextPainter.hpp"
@@ -93,6 +96,25 @@ TEST(TextRender, MeasurerWrapsAtTheBoxWidth) {
   TextMetrics wrapped = TextField::measure("snow on the workshop roof", f, 80);
   EXPECT_LE(wrapped.width, 80);
   EXPECT_GT(wrapped.height, 2 * oneLine.height * 0.9);
+}
+
+TEST(TextRender, BrokenSizesAndWidthsNeitherCrashNorDrawHugeText) {
+  Renderer::install();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (double size : {nan, 1e12, -5.0, 0.0}) {
+    TextFormat f;
+    f.size = size;
+    f.leading = size;
+    f.letterSpacing = size;
+    TextMetrics m = TextField::measure("frost", f, size);
+    EXPECT_TRUE(std::isfinite(m.width) && std::isfinite(m.height)) << size;
+    auto field = std::make_shared<TextField>(40, 20);
+    field->setFormat(f);
+    field->setWordWrap(true);
+    field->setText("frost");
+    auto out = test::renderPlaced(*field, 40, 20);
+    EXPECT_EQ(out->width(), 40);
+  }
 }
 
 }  // namespace

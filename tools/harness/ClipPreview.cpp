@@ -14,6 +14,7 @@ namespace rt {
 namespace {
 
 constexpr double LABEL_HEIGHT = 20;
+constexpr double MAX_SHEET_SIDE = 8000;
 
 void showFrame(DisplayObject& o, int frame) {
   if (auto* clip = dynamic_cast<MovieClip*>(&o)) clip->gotoAndStop(frame);
@@ -54,6 +55,16 @@ std::shared_ptr<BitmapData> framePicture(HeadlessHost& host, DisplayObject& o, c
   return picture;
 }
 
+void paintFlat(DisplayObject& o, const std::string& name, std::uint32_t rgb) {
+  if (o.name() == name) {
+    ColorTransform ct = o.colorTransform();
+    ct.setColor(rgb);
+    o.setColorTransform(ct);
+  }
+  if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o))
+    for (const auto& child : c->children()) paintFlat(*child, name, rgb);
+}
+
 std::string frameCaption(DisplayObject& o, int frame) {
   std::string caption = std::to_string(frame);
   if (auto* clip = dynamic_cast<MovieClip*>(&o)) {
@@ -73,11 +84,15 @@ bool ClipPreview::render(HeadlessHost& host, const PreviewOptions& options, std:
   }
   host.stage()->addChild(clip);
   int total = frameCount(*clip);
+  auto tint = [&] {
+    for (const auto& [name, rgb] : options.tints) paintFlat(*clip, name, rgb);
+  };
 
   if (!options.sheet) {
     int frame = std::clamp(options.frame, 1, total);
     Rect box = framesBounds(*clip, frame, frame, options.scale);
     showFrame(*clip, frame);
+    tint();
     auto picture = framePicture(host, *clip, options, box);
     host.stage()->removeChild(clip);
     if (!writePng(*picture, options.out)) {
@@ -95,6 +110,7 @@ bool ClipPreview::render(HeadlessHost& host, const PreviewOptions& options, std:
   std::vector<std::string> captions;
   for (int f = 1; f <= total; ++f) {
     showFrame(*clip, f);
+    tint();
     pictures.push_back(framePicture(host, *clip, options, box));
     captions.push_back(frameCaption(*clip, f));
     cellW = std::max(cellW, static_cast<double>(pictures.back()->width()));
@@ -124,10 +140,13 @@ bool ClipPreview::render(HeadlessHost& host, const PreviewOptions& options, std:
     sheet->addChild(caption);
   }
   int rows = (total + columns - 1) / columns;
-  RenderSurface out(static_cast<int>(columns * (cellW + 4) - 4),
-                    static_cast<int>(rows * (cellH + LABEL_HEIGHT + 4) - 4));
+  double sheetW = columns * (cellW + 4) - 4, sheetH = rows * (cellH + LABEL_HEIGHT + 4) - 4;
+  // A long animation makes a big sheet: it is shrunk to stay a picture viewers can open.
+  double shrink = std::min(1.0, MAX_SHEET_SIDE / std::max(sheetW, sheetH));
+  RenderSurface out(static_cast<int>(std::ceil(sheetW * shrink)),
+                    static_cast<int>(std::ceil(sheetH * shrink)));
   out.clear(0xffd8dde6);
-  host.runtime().renderer().draw(*sheet, out);
+  host.runtime().renderer().draw(*sheet, out, Matrix::scaling(shrink, shrink));
   host.stage()->removeChild(clip);
   if (!out.writePng(options.out)) {
     error = "cannot write " + options.out;

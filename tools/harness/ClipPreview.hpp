@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace rt {
 
@@ -19,6 +21,9 @@ struct PreviewOptions {
   double scale = 1;
   int margin = 8;
   std::optional<std::uint32_t> background;  // plain 0xAARRGGBB; transparent by default
+  // Children (by instance name, anywhere in the clip) painted flat in a colour, their
+  // transparency kept, as the ball cache paints a ball's "diffuse" part.
+  std::vector<std::pair<std::string, std::uint32_t>> tints;
   std::string out;
 };
 

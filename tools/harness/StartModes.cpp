@@ -1,8 +1,46 @@
 #include "StartModes.hpp"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "app/Main.hpp"
+#include "core/LevelsError.hpp"
+#include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
+#include "LevelRunner.hpp"
+#include "platform/storage/Storage.hpp"
 
 namespace rt {
+
+namespace {
+
+// The game on the headless host from the given first screen, with a fresh saved progress of its
+// own (the player's is never touched) and store pages recorded instead of opened.
+bool startGame(HeadlessHost& host, ScreenKind first, const std::string& level, std::string& error) {
+  UrlOpener::replaceShared(std::make_unique<RecordingUrlOpener>());
+  std::string pattern = (std::filesystem::temp_directory_path() / "frostpop-harness-XXXXXX").string();
+  if (!::mkdtemp(pattern.data())) {
+    error = "cannot make a folder for the saved progress";
+    return false;
+  }
+  try {
+    MainSetup setup = MainSetup::standard(host.stage(), host.library());
+    setup.storage = std::make_shared<Storage>(pattern);
+    setup.firstScreen = first;
+    setup.firstLevel = level;
+    Main::create(std::move(setup));
+  } catch (const LevelsError& e) {
+    error = e.what();
+    return false;
+  }
+  // The first frame builds the screen, the second enters it.
+  host.frames(2);
+  return true;
+}
+
+}  // namespace
 
 void StartModes::add(const std::string& option, Mode mode) { modes_[option] = std::move(mode); }
 
@@ -22,7 +60,29 @@ void registerStartModes(StartModes& modes) {
                        host.stage()->addChild(clip);
                        return true;
                      }});
-  // Game starts (a level, a screen) are added here once the game's screens exist.
+  modes.add("level", {"NAME", "the play screen of one level alone (l1 .. l40, b1 ..); with --log its events",
+                      [](HeadlessHost& host, const std::string& level, std::string& error) {
+                        return LevelRunner::start(host, level, error);
+                      }});
+  modes.add("screen", {"NAME", "the game from one of its screens: menu, map, loading (of l1), end, intro",
+                       [](HeadlessHost& host, const std::string& name, std::string& error) {
+                         static const std::map<std::string, ScreenKind> screens = {
+                             {"menu", ScreenKind::Menu},
+                             {"map", ScreenKind::Map},
+                             {"loading", ScreenKind::Loading},
+                             {"end", ScreenKind::End},
+                             {"intro", ScreenKind::Intro}};
+                         auto it = screens.find(name);
+                         if (it == screens.end()) {
+                           error = "no screen '" + name + "' (menu, map, loading, end, intro)";
+                           return false;
+                         }
+                         return startGame(host, it->second, "l1", error);
+                       }});
+  modes.add("game", {"NAME", "the whole game, starting on the play screen of a level (l1 ... or b1 ...)",
+                      [](HeadlessHost& host, const std::string& name, std::string& error) {
+                        return startGame(host, ScreenKind::Game, name, error);
+                      }});
 }
 
 }  // namespace rt

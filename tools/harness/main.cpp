@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "ClipPreview.hpp"
+#include "HarnessLog.hpp"
 #include "HarnessScript.hpp"
 #include "StartModes.hpp"
+#include "app/GameClasses.hpp"
 #include "platform/device/DeviceInfo.hpp"
 #include "platform/host/HeadlessHost.hpp"
 
@@ -29,7 +31,9 @@ void usage(const rt::StartModes& modes) {
       "  --lang CODE       device language (zh-CN: the Chinese frames)\n"
       "  --arch NAME       processor as the device reports it (x86, ARM)\n"
       "  --list            print the clip classes and stop\n"
-      "render-clip: --scale S, --bg #RRGGBB, --margin N; --on-stage (or --size) shows the clip at\n"
+      "  --log             print the game's events (shots, rewards, panels, the result) as they happen\n"
+      "render-clip: --scale S, --bg #RRGGBB, --margin N, --tint NAME=#RRGGBB (paints the named\n"
+      "  children flat, like a ball's diffuse); --on-stage (or --size) shows the clip at\n"
       "  the stage's origin on the screen instead of its own bounds\n"
       "script commands: move X Y | press [X Y] | release [X Y] | click X Y | wait N | wait Ss |\n"
       "  shot FILE.png | back | deactivate | activate\n"
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
       if (!value(arch)) return USAGE;
     } else if (a == "--list") {
       list = true;
+    } else if (a == "--log") {
+      rt::HarnessLog::enabled = true;
     } else if (a == "--render-clip") {
       if (!value(preview.className)) return USAGE;
       renderClip = true;
@@ -133,6 +139,14 @@ int main(int argc, char** argv) {
         return USAGE;
       }
       preview.background = c;
+    } else if (a == "--tint") {
+      std::uint32_t c;
+      auto eq = value(v) ? v.find('=') : std::string::npos;
+      if (eq == std::string::npos || eq == 0 || !parseColor(v.substr(eq + 1), c)) {
+        std::fprintf(stderr, "frostpop-harness: --tint expects NAME=#RRGGBB\n");
+        return USAGE;
+      }
+      preview.tints.push_back({v.substr(0, eq), c & 0xffffff});
     } else if (a == "--out") {
       if (!value(preview.out)) return USAGE;
     } else if (a == "--script") {
@@ -175,6 +189,7 @@ int main(int argc, char** argv) {
   if (!language.empty()) rt::DeviceInfo::shared().setLanguage(language);
   if (!arch.empty()) rt::DeviceInfo::shared().setCpuArchitecture(arch);
   rt::HeadlessHost headless(host);
+  GameClasses::registerWith(headless.library());
 
   if (list) {
     for (const auto& name : headless.library().classNames()) std::printf("%s\n", name.c_str());

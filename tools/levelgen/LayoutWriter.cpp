@@ -85,18 +85,25 @@ std::string LayoutWriter::write(std::vector<LevelSource> levels) {
   for (size_t f = 0; f < levels.size(); ++f) {
     const LevelSource& level = levels[f];
     out << "      <key frame=\"" << f + 1 << "\">\n";
-    for (const SourceWall& w : level.walls) {
+    // The board hides the named walls and glue points it turns into bodies, so each is drawn
+    // once more as an unnamed piece, under everything else of the level.
+    auto placeWall = [&](const SourceWall& w, const char* nameAttribute) {
       OrientedRect shape = LevelChecker::wallShape(w);
-      out << "        <place class=\"" << kWallClass << "\" name=\"wall\" x=\"" << num(shape.cx) << "\" y=\""
-          << num(shape.cy) << "\" scaleX=\"" << scale(shape.halfW * 2, kWallArtLength) << "\" scaleY=\""
-          << scale(shape.halfH * 2, kWallArtThickness) << "\"";
+      out << "        <place class=\"" << kWallClass << "\"" << nameAttribute << " x=\"" << num(shape.cx)
+          << "\" y=\"" << num(shape.cy) << "\" scaleX=\"" << scale(shape.halfW * 2, kWallArtLength)
+          << "\" scaleY=\"" << scale(shape.halfH * 2, kWallArtThickness) << "\"";
       double deg = shape.angle * 180.0 / M_PI;
       if (std::fabs(deg) > 1e-6) out << " rotation=\"" << num(deg) << "\"";
       out << "/>\n";
-    }
-    for (const SourceGlue& g : level.glue)
-      out << "        <place class=\"" << kGlueClass << "\" name=\"glue\" x=\"" << num(g.x) << "\" y=\""
-          << num(g.y) << "\"/>\n";
+    };
+    auto placeGlue = [&](const SourceGlue& g, const char* nameAttribute) {
+      out << "        <place class=\"" << kGlueClass << "\"" << nameAttribute << " x=\"" << num(g.x)
+          << "\" y=\"" << num(g.y) << "\"/>\n";
+    };
+    for (const SourceWall& w : level.walls) placeWall(w, "");
+    for (const SourceGlue& g : level.glue) placeGlue(g, "");
+    for (const SourceWall& w : level.walls) placeWall(w, " name=\"wall\"");
+    for (const SourceGlue& g : level.glue) placeGlue(g, " name=\"glue\"");
     for (const SourceBall& b : level.balls) {
       if (b.star)
         out << "        <place class=\"" << kStarClass << "\" name=\"star\" x=\"" << num(b.x) << "\" y=\""

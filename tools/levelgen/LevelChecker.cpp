@@ -30,6 +30,11 @@ OrientedRect LevelChecker::boxShape(const SourceBox& box) {
   return {box.x, box.y, layout::kBoxSize / 2, layout::kBoxSize / 2, 0};
 }
 
+OrientedRect LevelChecker::zoneShape(const layout::Zone& zone) {
+  return {(zone.left + zone.right) / 2, (zone.top + zone.bottom) / 2, (zone.right - zone.left) / 2,
+          (zone.bottom - zone.top) / 2, 0};
+}
+
 void LevelChecker::check(const LevelSource& level) {
   bool anyBall = false;
   for (const SourceBall& b : level.balls) anyBall = anyBall || !b.star;
@@ -42,6 +47,7 @@ void LevelChecker::check(const LevelSource& level) {
   checkSupport(level);
   checkRopes(level);
   checkBoxes(level);
+  checkCovered(level);
 }
 
 void LevelChecker::checkPlacement(const LevelSource& level) {
@@ -184,5 +190,28 @@ void LevelChecker::checkBoxes(const LevelSource& level) {
       rests = rests || (j != i && under.overlaps(boxShape(level.boxes[j]), 0));
     if (!rests)
       diagnostics_.error(level.file, box.line, what + " rests on nothing and would drop out at once");
+  }
+}
+
+void LevelChecker::checkCovered(const LevelSource& level) {
+  struct Covered {
+    OrientedRect shape;
+    const char* what;
+  };
+  const Covered parts[] = {{zoneShape(layout::kGaugeZone), "the pressure gauge"},
+                           {zoneShape(layout::kPauseZone), "the pause button"}};
+  for (const Covered& part : parts) {
+    // A ball is hidden as soon as any of it lies under the part, not only its centre.
+    for (const SourceBall& b : level.balls) {
+      if (part.shape.distanceTo(b.x, b.y) < r)
+        diagnostics_.error(level.file, b.line,
+                           cell(b) + " lies under " + part.what + ", where the player cannot see it");
+    }
+    for (const SourceBox& box : level.boxes) {
+      if (boxShape(box).overlaps(part.shape, 0))
+        diagnostics_.error(
+            level.file, box.line,
+            "the " + box.kind + " box lies under " + part.what + ", where the player cannot see it");
+    }
   }
 }

@@ -7,8 +7,9 @@
 #include "LevelSource.hpp"
 
 // Checks one level against the rules its layout must keep for the board to build it as
-// drawn (every ball held, ropes that find their ball, boxes that rest on something, the
-// free band above the bottom line) and reports each break with its file and line.
+// drawn and the player to see it (every ball held, ropes that find their ball, boxes that
+// rest on something, the free band above the bottom line, nothing under the gauge or the
+// pause button) and reports each break with its file and line.
 class LevelChecker {
  public:
   explicit LevelChecker(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
@@ -18,12 +19,14 @@ class LevelChecker {
   static OrientedRect wallShape(const SourceWall& wall);
   static OrientedRect glueShape(const SourceGlue& glue);
   static OrientedRect boxShape(const SourceBox& box);
+  static OrientedRect zoneShape(const layout::Zone& zone);
 
  private:
   void checkPlacement(const LevelSource& level);
   void checkSupport(const LevelSource& level);
   void checkRopes(const LevelSource& level);
   void checkBoxes(const LevelSource& level);
+  void checkCovered(const LevelSource& level);
 
   Diagnostics& diagnostics_;
 };

@@ -15,6 +15,18 @@ constexpr double kStageWidth = 584.0;
 constexpr double kScreenTop = 35.0;    // the play screen shows the layout 35 px higher than drawn
 constexpr double kBottomLine = 755.0;  // the scene's danger line (y 720) in layout pixels
 constexpr double kFreeBand = 150.0;    // kept free between the lowest ball and the bottom line
+
+// A rectangle of layout pixels (x right, y down).
+struct Zone {
+  double left, top, right, bottom;
+};
+// Parts of the play screen drawn over the field; nothing of a level may lie under them. Both
+// are the scene art's screen rectangles plus 3 px of margin, moved down by kScreenTop.
+// The pressure gauge with its valve, its steam (rising off the top of the screen) and the
+// plate of the ball counter: screen x 475-555, y 0-169.
+constexpr Zone kGaugeZone{472.0, kScreenTop + 0.0, 558.0, kScreenTop + 172.0};
+// The round pause button with its shadow: screen x 9-63, y 9-65.
+constexpr Zone kPauseZone{6.0, kScreenTop + 6.0, 66.0, kScreenTop + 68.0};
 constexpr double kGlueWidth = 24.0;
 constexpr double kGlueHeight = 22.0;
 constexpr double kBoxSize = 40.0;  // booster boxes

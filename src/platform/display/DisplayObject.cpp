@@ -248,4 +248,11 @@ bool DisplayObject::setTweenProperty(std::string_view name, double value) {
   return true;
 }
 
+bool DisplayObject::insideMask(const Point& local) const {
+  if (!mask_) return true;
+  if (mask_->concatenatedMatrix().determinant() == 0) return false;
+  Point global = concatenatedMatrix().transformPoint(local);
+  return mask_->hitTestLocal(mask_->concatenatedMatrix().inverted().transformPoint(global));
+}
+
 }  // namespace rt

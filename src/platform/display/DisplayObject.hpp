@@ -117,6 +117,9 @@ class DisplayObject : public EventDispatcher,
   // Whether the point (stage coordinates) lies on this object: on its drawn shapes when
   // `shapeFlag`, else within its bounds. Hidden objects still answer.
   bool hitTestPoint(double stageX, double stageY, bool shapeFlag = true) const;
+  // Whether a point in this object's coordinates lies inside its mask's drawing (always true
+  // without a mask): a masked object only covers points there.
+  bool insideMask(const Point& local) const;
 
   // --- events ---
   // Capture phase from the stage down to the parent, target, bubble phase back up.

@@ -127,23 +127,12 @@ std::optional<Rect> DisplayObjectContainer::contentBounds(const Matrix& m) const
   return bb.rect();
 }
 
-namespace {
-// A masked object only covers points inside its mask's drawing.
-bool insideMask(const DisplayObject& o, const Point& local) {
-  auto mask = o.mask();
-  if (!mask) return true;
-  if (mask->concatenatedMatrix().determinant() == 0) return false;
-  Point global = o.concatenatedMatrix().transformPoint(local);
-  return mask->hitTestLocal(mask->concatenatedMatrix().inverted().transformPoint(global));
-}
-}  // namespace
-
 bool DisplayObjectContainer::hitTestLocal(const Point& local) const {
   for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
     const auto& c = *it;
     if (!c->visible() || c->isMask() || c->matrix().determinant() == 0) continue;
     Point p = c->matrix().inverted().transformPoint(local);
-    if (c->hitTestLocal(p) && insideMask(*c, p)) return true;
+    if (c->hitTestLocal(p) && c->insideMask(p)) return true;
   }
   return ownContentHit(local);
 }

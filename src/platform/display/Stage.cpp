@@ -17,14 +17,6 @@ struct Hit {
   DisplayObject* target = nullptr;
 };
 
-bool insideMask(const DisplayObject& o, const Point& local) {
-  auto mask = o.mask();
-  if (!mask) return true;
-  if (mask->concatenatedMatrix().determinant() == 0) return false;
-  Point global = o.concatenatedMatrix().transformPoint(local);
-  return mask->hitTestLocal(mask->concatenatedMatrix().inverted().transformPoint(global));
-}
-
 template <typename F>
 void forEachInTree(const std::shared_ptr<DisplayObject>& root, F&& f) {
   f(root);
@@ -40,7 +32,7 @@ void forEachInTree(const std::shared_ptr<DisplayObject>& root, F&& f) {
 class StageHitSearch {
  public:
   static Hit find(DisplayObject& o, const Point& local) {
-    if (!o.visible() || o.isMask() || !insideMask(o, local)) return {};
+    if (!o.visible() || o.isMask() || !o.insideMask(local)) return {};
     auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
     if (!c) {
       if (!o.hitTestLocal(local)) return {};

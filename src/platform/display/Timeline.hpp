@@ -48,6 +48,8 @@ struct TimelineObject {
   bool sameInstanceAs(const TimelineObject& other) const {
     if (kind != other.kind) return false;
     if (kind == Kind::Drawing) return drawingId == other.drawingId;
+    // A static (unnamed) text is the words of its own keyframe: the next keyframe's are new.
+    if (kind == Kind::Text && name.empty()) return this == &other;
     return className == other.className && name == other.name;
   }
 };

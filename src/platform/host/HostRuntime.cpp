@@ -6,6 +6,7 @@
 #include "platform/anim/Anim.hpp"
 #include "platform/device/AssetLocator.hpp"
 #include "platform/device/LocalAdService.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/sound/SoundRegistry.hpp"
 
 namespace rt {
@@ -36,6 +37,8 @@ std::vector<std::filesystem::path> HostRuntime::defaultClipFolders() {
 
 void HostRuntime::tick() {
   Anim::frame();
+  // Finished downloads (the promotion board) arrive between frames, never inside one.
+  HttpClient::shared().poll();
   stage_->advanceFrame();
   if (auto* ads = dynamic_cast<LocalAdService*>(&AdService::shared())) ads->update();
   SoundRegistry::shared().update();

@@ -32,7 +32,18 @@ bool savePng(cairo_surface_t* surface, const std::string& path) {
 RenderSurface::RenderSurface(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {}
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+  if (!ok()) {
+    // Too big for memory: a 1 x 1 picture stands in, so drawing and reading stay safe.
+    std::fprintf(stderr, "frostpop: no %d x %d picture: %s\n", width_, height_,
+                 cairo_status_to_string(cairo_surface_status(surface_)));
+    cairo_surface_destroy(surface_);
+    width_ = height_ = 1;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  }
+}
+
+bool RenderSurface::ok() const { return cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS; }
 
 RenderSurface::~RenderSurface() { cairo_surface_destroy(surface_); }
 

@@ -18,6 +18,9 @@ class RenderSurface {
   RenderSurface(const RenderSurface&) = delete;
   RenderSurface& operator=(const RenderSurface&) = delete;
 
+  // False only when not even a 1 x 1 picture could be made.
+  bool ok() const;
+  // The size asked for, or 1 x 1 when that was more than memory holds (with a log line).
   int width() const { return width_; }
   int height() const { return height_; }
   // Plain (not premultiplied) 0xAARRGGBB; 0 outside.

@@ -22,6 +22,10 @@ namespace {
 constexpr double MAX_CACHE_PIXELS = 4096.0 * 4096.0;
 // How often (in frames) caches of objects that are gone are let go.
 constexpr std::uint64_t PRUNE_FRAMES = 60;
+// A subtree that has shown the same for this many frames in a row, and holds at least this much
+// drawing, is kept as a picture until it changes.
+constexpr int AUTO_CACHE_FRAMES = 2;
+constexpr std::size_t AUTO_CACHE_WEIGHT = 8;
 
 cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
@@ -208,6 +212,7 @@ class Signature {
 
   void addTree(const DisplayObject& o, bool withLook) {
     add(&o);
+    if (withLook && o.blendMode() != BlendMode::Normal && o.visible()) blends_ = true;
     if (withLook) {
       add(o.matrix());
       add(o.alpha());
@@ -215,14 +220,22 @@ class Signature {
       add(static_cast<std::uint64_t>(o.blendMode()));
       add(o.colorTransform());
       add(o.mask().get());
-      if (o.mask()) addTree(*o.mask(), true);
+      if (o.mask()) {
+        // The mask clips where it stands on the stage, wherever its own parent is.
+        add(o.mask()->concatenatedMatrix());
+        add(o.concatenatedMatrix());
+        addTree(*o.mask(), true);
+      }
     }
     if (auto* s = dynamic_cast<const Shape*>(&o)) {
       add(s->graphics().sharedItems().get());
       add(s->graphics().version());
+      weight_ += s->graphics().items().size();
     } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
       add(t->version());
+      weight_ += 4;
     } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
+      ++weight_;
       add(b->bitmapData().get());
       if (b->bitmapData()) add(b->bitmapData()->version());
       add(static_cast<std::uint64_t>(b->smoothing()) * 4 + static_cast<std::uint64_t>(b->pixelSnapping()));
@@ -232,6 +245,7 @@ class Signature {
     if (auto* sprite = dynamic_cast<const Sprite*>(&o)) {
       add(sprite->graphics().sharedItems().get());
       add(sprite->graphics().version());
+      weight_ += sprite->graphics().items().size();
     }
     if (auto* clip = dynamic_cast<const MovieClip*>(&o))
       add(static_cast<std::uint64_t>(clip->currentFrame()));
@@ -242,9 +256,15 @@ class Signature {
   }
 
   std::uint64_t value() const { return h_; }
+  // Roughly how much drawing the subtree holds, and whether something in it blends with what
+  // lies below it in a mode other than normal.
+  std::size_t weight() const { return weight_; }
+  bool blends() const { return blends_; }
 
  private:
   std::uint64_t h_ = 0xcbf29ce484222325ull;
+  std::size_t weight_ = 0;
+  bool blends_ = false;
 };
 
 // A copy of premultiplied pixels with a colour transform applied.
@@ -272,11 +292,19 @@ cairo_surface_t* transformedCopy(const BitmapData& data, const ColorTransform& c
 struct Renderer::SubtreeCache {
   std::weak_ptr<const DisplayObject> owner;
   std::uint64_t signature = 0;
+  std::uint64_t lastUsed = 0;
   cairo_surface_t* surface = nullptr;
   PixelBox box{0, 0, 0, 0};
   ~SubtreeCache() {
     if (surface) cairo_surface_destroy(surface);
   }
+};
+
+struct Renderer::Candidate {
+  std::weak_ptr<const DisplayObject> owner;
+  std::uint64_t signature = 0;
+  int stableFrames = 0;
+  std::uint64_t lastSeen = 0;
 };
 
 struct Renderer::BitmapSurface {
@@ -322,7 +350,9 @@ Matrix Renderer::stageMatrix(const Stage& stage, int outputWidth, int outputHeig
 void Renderer::renderStage(const Stage& stage, RenderSurface& target, std::uint32_t background) {
   target.clear(background);
   cairo_t* cr = cairo_create(target.cairoSurface());
+  inFrame_ = true;
   drawNode(cr, stage, stageMatrix(stage, target.width(), target.height()), ColorTransform(), true);
+  inFrame_ = false;
   cairo_destroy(cr);
   cairo_surface_mark_dirty(target.cairoSurface());
   if (++frames_ % PRUNE_FRAMES == 0) prune();
@@ -383,13 +413,18 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
     mask = o.mask().get();
   }
   if (opacity <= 0) return;
-  bool cached = o.cacheAsBitmap();
+  bool explicitCache = o.cacheAsBitmap();
+  bool autoCache = !explicitCache && !root && steady(o, m, look);
+  bool cached = explicitCache || autoCache;
   bool group = blend != BlendMode::Normal || mask || (opacity < 1 && !cached && !paintsOnce(o));
-  if (!group) {
+  auto content = [&](double contentOpacity) {
     if (cached)
-      drawCached(cr, o, m, look, opacity);
+      drawCached(cr, o, m, look, contentOpacity, autoCache);
     else
-      drawContent(cr, o, m, look, opacity);
+      drawContent(cr, o, m, look, contentOpacity);
+  };
+  if (!group) {
+    content(opacity);
     return;
   }
 
@@ -411,10 +446,7 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
   cairo_rectangle(cr, area.x0, area.y0, area.width(), area.height());
   cairo_clip(cr);
   cairo_push_group(cr);
-  if (cached)
-    drawCached(cr, o, m, look, 1);
-  else
-    drawContent(cr, o, m, look, 1);
+  content(1);
   if (mask) applyMask(cr, o, *mask, m);
   cairo_identity_matrix(cr);
   cairo_pop_group_to_source(cr);
@@ -468,8 +500,17 @@ void Renderer::drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, con
     // Fill and stroke under one opacity are composited together, so the fill does not show
     // through the stroke.
     bool together = item.fill && item.stroke && itemOpacity < 1;
+    if (together) {
+      auto area = item.bounds(m);
+      if (!area) continue;
+      PixelBox box = pixelBox(*area, 2);
+      cairo_save(cr);
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, box.x0, box.y0, box.width(), box.height());
+      cairo_clip(cr);
+      cairo_push_group(cr);
+    }
     setMatrix(cr, pm);
-    if (together) cairo_push_group(cr);
     double paintOpacity = together ? 1 : itemOpacity;
     cairo_new_path(cr);
     appendPath(cr, item.path);
@@ -488,6 +529,7 @@ void Renderer::drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, con
     if (together) {
       cairo_pop_group_to_source(cr);
       cairo_paint_with_alpha(cr, itemOpacity);
+      cairo_restore(cr);
     }
   }
   cairo_identity_matrix(cr);
@@ -554,45 +596,99 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const C
   cairo_identity_matrix(cr);
 }
 
-void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                          double opacity) {
-  Matrix linear(m.a, m.b, m.c, m.d, 0, 0);
-  auto bounds = o.contentBounds(linear);
-  if (!bounds) return;
-  PixelBox box = pixelBox(*bounds, 1);
-  if (static_cast<double>(box.width()) * box.height() > MAX_CACHE_PIXELS || !drawable(linear)) {
-    drawContent(cr, o, m, ct, opacity);
-    return;
-  }
+bool Renderer::steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+  if (!inFrame_ || !autoCache_) return false;
+  if (!dynamic_cast<const DisplayObjectContainer*>(&o) && !dynamic_cast<const Shape*>(&o)) return false;
   Signature sig;
   sig.addTree(o, false);
-  sig.add(linear);
+  sig.add(m);
   sig.add(ct);
-  auto& entry = caches_[&o];
-  auto owner = o.weak_from_this();
+  auto& c = candidates_[&o];
+  if (c.owner.lock().get() != &o) {
+    c = Candidate();
+    c.owner = o.weak_from_this();
+  }
+  c.lastSeen = frames_;
+  if (c.signature == sig.value()) {
+    ++c.stableFrames;
+  } else {
+    c.signature = sig.value();
+    c.stableFrames = 0;
+  }
+  // Blend modes inside need what lies below the subtree, which its picture would not have.
+  return c.stableFrames >= AUTO_CACHE_FRAMES && sig.weight() >= AUTO_CACHE_WEIGHT && !sig.blends();
+}
+
+void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
+                          double opacity, bool exact) {
+  // An object cached by its own flag is drawn at its scale and turn and put on whole pixels, so
+  // moving it costs no redraw; a subtree the renderer keeps by itself is drawn exactly where it is.
+  Matrix base = exact ? m : Matrix(m.a, m.b, m.c, m.d, 0, 0);
+  if (!drawable(base)) return;
+  Signature sig;
+  sig.addTree(o, false);
+  sig.add(base);
+  sig.add(ct);
+  // A kept picture is redrawn whenever its place changes, so it needs to hold only what the
+  // target shows: the part inside the clip now in force.
+  PixelBox visible{0, 0, 0, 0};
+  if (exact) {
+    double x1, y1, x2, y2;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+    cairo_restore(cr);
+    visible = pixelBox(Rect(x1, y1, x2 - x1, y2 - y1), 1);
+    for (int v : {visible.x0, visible.y0, visible.x1, visible.y1}) sig.add(static_cast<std::uint64_t>(v));
+  }
+  auto& caches = exact ? autoCaches_ : caches_;
+  auto& entry = caches[&o];
   if (!entry || entry->owner.lock().get() != &o) {
     entry = std::make_unique<SubtreeCache>();
-    entry->owner = owner;
+    entry->owner = o.weak_from_this();
   }
-  if (!entry->surface || entry->signature != sig.value() || entry->box.width() != box.width() ||
-      entry->box.height() != box.height()) {
+  entry->lastUsed = frames_;
+  // Nothing in the subtree changed: the picture and its box stand as they are.
+  if (!entry->surface || entry->signature != sig.value()) {
+    auto bounds = o.contentBounds(base);
+    if (!bounds) {
+      caches.erase(&o);
+      return;
+    }
+    PixelBox box = pixelBox(*bounds, 1);
+    if (exact)
+      box = {std::max(box.x0, visible.x0), std::max(box.y0, visible.y0), std::min(box.x1, visible.x1),
+             std::min(box.y1, visible.y1)};
+    if (box.width() <= 0 || box.height() <= 0) {
+      caches.erase(&o);
+      return;
+    }
+    if (static_cast<double>(box.width()) * box.height() > MAX_CACHE_PIXELS) {
+      caches.erase(&o);
+      drawContent(cr, o, m, ct, opacity);
+      return;
+    }
     if (!entry->surface || entry->box.width() != box.width() || entry->box.height() != box.height()) {
       if (entry->surface) cairo_surface_destroy(entry->surface);
       entry->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.width(), box.height());
     }
+    entry->box = box;
     cairo_t* inner = cairo_create(entry->surface);
     cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
     cairo_paint(inner);
     cairo_set_operator(inner, CAIRO_OPERATOR_OVER);
-    drawContent(inner, o, Matrix::translation(-box.x0, -box.y0) * linear, ct, 1);
+    drawContent(inner, o, Matrix::translation(-box.x0, -box.y0) * base, ct, 1);
     cairo_destroy(inner);
     cairo_surface_flush(entry->surface);
     entry->signature = sig.value();
     ++cacheRedraws_;
   }
-  entry->box = box;
-  // A cached picture stands on whole pixels, as it was drawn.
-  double x = std::round(m.tx) + box.x0, y = std::round(m.ty) + box.y0;
+  const PixelBox& box = entry->box;
+  double x = box.x0, y = box.y0;
+  if (!exact) {
+    x += std::round(m.tx);
+    y += std::round(m.ty);
+  }
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, entry->surface, x, y);
   cairo_rectangle(cr, x, y, box.width(), box.height());
@@ -607,8 +703,14 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
 }
 
 void Renderer::prune() {
+  // Pictures of objects that are gone, or that were not drawn for a while, are let go.
+  auto stale = [this](std::uint64_t last) { return last + PRUNE_FRAMES < frames_; };
   for (auto it = caches_.begin(); it != caches_.end();)
     it = it->second->owner.expired() ? caches_.erase(it) : std::next(it);
+  for (auto it = autoCaches_.begin(); it != autoCaches_.end();)
+    it = it->second->owner.expired() || stale(it->second->lastUsed) ? autoCaches_.erase(it) : std::next(it);
+  for (auto it = candidates_.begin(); it != candidates_.end();)
+    it = it->second.owner.expired() || stale(it->second.lastSeen) ? candidates_.erase(it) : std::next(it);
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
     it = it->second->data.expired() ? bitmaps_.erase(it) : std::next(it);
 }

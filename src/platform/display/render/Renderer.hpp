@@ -4,6 +4,9 @@
 // vector art stays sharp at any size. Alpha, blend modes, masks and colour transforms of a
 // subtree go through cairo groups; cache-as-bitmap subtrees are kept as image surfaces and
 // drawn again only when something in them changed. One renderer keeps its caches across frames.
+// Frames of the stage also keep, by themselves, pictures of subtrees that have not changed for a
+// few frames (a screen's background, a resting cluster), drawn exactly where they stand, so a
+// still scene costs a few copies; subtrees with blend modes inside are always drawn afresh.
 //
 // Rendering to PNG:    RenderSurface s(480, 800); renderer.renderStage(*stage, s); s.writePng("f.png");
 // A display object:    renderer.draw(*clip, s, Matrix::translation(20, 20));
@@ -57,20 +60,27 @@ class Renderer {
   // pixels on every side), with the object drawn so that its bounds fill it.
   std::shared_ptr<BitmapData> snapshot(const DisplayObject& object, double scale = 1, int margin = 0);
 
-  // Cache-as-bitmap entries held now, and how often one was drawn afresh (tests, benchmarks).
+  // Whether frames of the stage keep pictures of unchanging subtrees by themselves (on by default).
+  void setAutoCache(bool on) { autoCache_ = on; }
+
+  // Cache-as-bitmap entries held now, pictures the renderer keeps by itself, and how often one
+  // of either was drawn afresh (tests, benchmarks).
   std::size_t cachedSubtrees() const { return caches_.size(); }
+  std::size_t keptSubtrees() const { return autoCaches_.size(); }
   std::uint64_t cacheRedraws() const { return cacheRedraws_; }
 
  private:
   struct SubtreeCache;
   struct BitmapSurface;
+  struct Candidate;
 
   void drawInto(cairo_t* cr, const DisplayObject& object, const Matrix& m, bool asPlaced);
   void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool root);
   void drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                    double opacity);
   void drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                  double opacity);
+                  double opacity, bool exact);
+  bool steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
   void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct,
                     double opacity);
   void drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const ColorTransform& ct, double opacity);
@@ -79,9 +89,13 @@ class Renderer {
   void prune();
 
   std::unordered_map<const DisplayObject*, std::unique_ptr<SubtreeCache>> caches_;
+  std::unordered_map<const DisplayObject*, std::unique_ptr<SubtreeCache>> autoCaches_;
+  std::unordered_map<const DisplayObject*, Candidate> candidates_;
   std::unordered_map<const BitmapData*, std::unique_ptr<BitmapSurface>> bitmaps_;
   std::uint64_t cacheRedraws_ = 0;
   std::uint64_t frames_ = 0;
+  bool inFrame_ = false;
+  bool autoCache_ = true;
 };
 
 }  // namespace rt

@@ -3,11 +3,21 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace rt {
 
 namespace {
+
+// Sizes and widths from clip files or code are kept to what pango's whole-number units hold.
+constexpr double MAX_SIZE = 2048;
+constexpr double MAX_WIDTH = 100000;
+
+double within(double v, double lo, double hi, double otherwise) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : otherwise;
+}
 
 // One pango context for measuring, made on first use, with hinting off.
 PangoContext* measuringContext() {
@@ -28,7 +38,7 @@ PangoFontDescription* describe(const TextFormat& format) {
   pango_font_description_set_family(desc, format.font.empty() ? "DejaVu Sans" : format.font.c_str());
   pango_font_description_set_weight(desc, format.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_font_description_set_style(desc, format.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  pango_font_description_set_absolute_size(desc, std::max(1.0, format.size) * PANGO_SCALE);
+  pango_font_description_set_absolute_size(desc, within(format.size, 1, MAX_SIZE, 12) * PANGO_SCALE);
   return desc;
 }
 
@@ -37,13 +47,15 @@ void configure(PangoLayout* layout, std::string_view text, const TextFormat& for
   pango_layout_set_font_description(layout, desc);
   pango_font_description_free(desc);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  if (wrapWidth > 0) {
-    pango_layout_set_width(layout, static_cast<int>(wrapWidth * PANGO_SCALE));
+  if (wrapWidth > 0 || std::isnan(wrapWidth)) {
+    pango_layout_set_width(layout,
+                           static_cast<int>(within(wrapWidth, 1, MAX_WIDTH, MAX_WIDTH) * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   } else {
     pango_layout_set_width(layout, -1);
   }
-  pango_layout_set_spacing(layout, static_cast<int>(format.leading * PANGO_SCALE));
+  pango_layout_set_spacing(layout,
+                           static_cast<int>(within(format.leading, -MAX_SIZE, MAX_SIZE, 0) * PANGO_SCALE));
   switch (format.align) {
     case TextAlign::Left:
       pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
@@ -119,3 +131,11 @@ void TextPainter::draw(cairo_t* cr, const TextField& field, const Matrix& m, std
 }
 
 }  // namespace rt
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its font lists for the life of the process and frees them nowhere we can
+// reach; the leak checker of sanitizer builds is told so once, here, for every program that
+// draws text.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif

@@ -1,0 +1,221 @@
+// Main's shell and flow on a bare stage: the order of a switch at once and of a faded one, the
+// child index of each new screen, the first frame, the frame time after a fade, and the start-up
+// that ties the progress to the sounds and the game event bus.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Main.hpp"
+#include "core/GameEvent.hpp"
+#include "core/GlobalDispatcher.hpp"
+#include "core/LevelsError.hpp"
+#include "core/LevelsReader.hpp"
+#include "core/Sounds.hpp"
+#include "core/Stats.hpp"
+#include "frontend/FrontendClasses.hpp"
+#include "glue/iosAd.hpp"
+#include "platform/anim/Anim.hpp"
+#include "platform/display/Stage.hpp"
+#include "platform/library/ClipLibrary.hpp"
+#include "platform/storage/Storage.hpp"
+#include "storage/TempDir.hpp"
+
+namespace {
+
+const char* kLevels = R"(<levels>
+  <level name="l1"><balls><count>40</count></balls><weather><forecast><temperature>0</temperature><percent>100</percent></forecast></weather></level>
+  <level name="l2"><balls><count>40</count></balls><weather><forecast><temperature>0</temperature><percent>100</percent></forecast></weather></level>
+</levels>)";
+
+struct Entry {
+  std::string what;
+  double at;  // clock ms
+  double dt = -1;
+};
+using Log = std::vector<Entry>;
+
+// A screen that writes what happens to it into the log and answers what the test tells it to.
+class Scripted : public State {
+ public:
+  Scripted(std::string name, Log& log) : name_(std::move(name)), log_(log) { note("build"); }
+  void Enter() override { note("enter"); }
+  std::optional<StateResult> Update(double dt) override {
+    note("update", dt);
+    auto a = answer;
+    answer.reset();
+    return a;
+  }
+  void Exit() override {
+    note("exit");
+    State::Exit();
+  }
+  std::optional<StateResult> answer;
+
+ private:
+  void note(const std::string& what, double dt = -1) {
+    log_.push_back({what + " " + name_, rt::Anim::clock().now(), dt});
+  }
+  std::string name_;
+  Log& log_;
+};
+
+class MainFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::Anim::reset();
+    FrontendClasses::registerWith(library);
+  }
+  MainSetup setup() {
+    MainSetup s;
+    s.stage = stage;
+    s.library = &library;
+    s.storage = std::make_shared<rt::Storage>(dir.path());
+    s.LevelsData = kLevels;
+    s.makeScreen = [this](const FlowStep& step) {
+      auto made = std::make_shared<Scripted>(ScreenFlow::name(step.next), log);
+      last = made;
+      return made;
+    };
+    return s;
+  }
+  void frame(double ms = 20) {
+    rt::Anim::clock().advance(ms);
+    rt::Anim::frame();
+    stage->advanceFrame();
+  }
+  std::vector<std::string> whats() const {
+    std::vector<std::string> w;
+    for (const auto& e : log) w.push_back(e.what);
+    return w;
+  }
+  std::shared_ptr<Scripted> current(Main& main) const {
+    return std::dynamic_pointer_cast<Scripted>(main.currentState());
+  }
+  void answer(Main& main, StateResult r) { current(main)->answer = r; }
+
+  TempDir dir;
+  std::shared_ptr<rt::Stage> stage = rt::Stage::create();
+  rt::ClipLibrary library;
+  Log log;
+  std::shared_ptr<Scripted> last;
+};
+
+TEST_F(MainFlow, FirstFrameBuildsTheMenuBetweenMaskAndGlue) {
+  auto main = Main::create(setup());
+  ASSERT_EQ(main->numChildren(), 2) << "the mask and the glue";
+  EXPECT_EQ(main->getChildAt(1), main->glue());
+  frame(30);
+  EXPECT_EQ(whats(), (std::vector<std::string>{"build menu"}));
+  EXPECT_EQ(main->getChildIndex(main->currentState()), 1);
+  EXPECT_EQ(main->getChildAt(2), main->glue());
+  frame(40);
+  EXPECT_EQ(whats(), (std::vector<std::string>{"build menu", "enter menu", "update menu"}));
+  EXPECT_DOUBLE_EQ(log.back().dt, 0.04);
+}
+
+TEST_F(MainFlow, SwitchAtOnceTakesTheOldScreensPlace) {
+  auto main = Main::create(setup());
+  frame();
+  frame();
+  auto menu = main->currentState();
+  answer(*main, StateResult{});
+  log.clear();
+  frame();
+  EXPECT_EQ(whats(), (std::vector<std::string>{"update menu", "build map", "exit menu"}));
+  EXPECT_EQ(main->currentKind(), ScreenKind::Map);
+  EXPECT_EQ(main->getChildIndex(main->currentState()), 1);
+  EXPECT_EQ(main->getChildIndex(menu), -1);
+  frame();
+  EXPECT_EQ(whats().back(), "update map");
+  EXPECT_EQ(whats()[3], "enter map");
+}
+
+TEST_F(MainFlow, FadedSwitchOrderAndTiming) {
+  auto s = setup();
+  s.firstScreen = ScreenKind::Loading;
+  s.firstLevel = "l2";
+  auto main = Main::create(s);
+  frame();
+  frame();
+  StateResult go;
+  go.level = "l2";
+  answer(*main, go);
+  log.clear();
+  frame();
+  const double resultAt = rt::Anim::clock().now();
+  EXPECT_FALSE(main->loopRunning());
+  EXPECT_EQ(whats(), (std::vector<std::string>{"update loading", "build game"}));
+  auto loading = std::dynamic_pointer_cast<State>(main->getChildAt(1));
+  for (int i = 0; i < 100 && whats().size() < 5; ++i) frame();
+  // Fade out over the old screen, then Exit, the new screen in its place, Enter, fade in.
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[2].what, "exit loading");
+  EXPECT_EQ(log[3].what, "enter game");
+  EXPECT_NEAR(log[2].at - resultAt, 500, 20);
+  EXPECT_EQ(main->getChildIndex(main->currentState()), 1);
+  EXPECT_EQ(main->getChildIndex(loading), -1);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[4].what, "update game");
+  EXPECT_NEAR(log[4].at - resultAt, 1000, 40) << "the first update comes after the fade in";
+  EXPECT_DOUBLE_EQ(log[4].dt, 0.02) << "the time spent fading does not count";
+  EXPECT_TRUE(main->loopRunning());
+  EXPECT_EQ(main->currentKind(), ScreenKind::Game);
+}
+
+TEST_F(MainFlow, PlayBackToTheMapFadesAndMapToMenuDoesNot) {
+  auto s = setup();
+  s.firstScreen = ScreenKind::Game;
+  s.firstLevel = "l1";
+  auto main = Main::create(s);
+  frame();
+  frame();
+  StateResult back;
+  back.back = true;
+  answer(*main, back);
+  frame();
+  EXPECT_FALSE(main->loopRunning());
+  EXPECT_EQ(main->currentKind(), ScreenKind::Game) << "play stays until its fade out ends";
+  for (int i = 0; i < 80; ++i) frame();
+  EXPECT_EQ(main->currentKind(), ScreenKind::Map);
+  answer(*main, back);
+  frame();
+  EXPECT_TRUE(main->loopRunning());
+  EXPECT_EQ(main->currentKind(), ScreenKind::Menu);
+}
+
+TEST_F(MainFlow, StartUpSetsTheSoundSwitchesAndSavesCoinsFirst) {
+  auto levels = LevelsReader::read(kLevels, "main-test.xml");
+  {
+    Stats saved(levels, std::make_shared<rt::Storage>(dir.path()));
+    saved.saveSoundsState(false);
+    saved.saveMusicState(true);
+  }
+  Sounds::setSounds(true);
+  Sounds::setMusic(false);
+  auto main = Main::create(setup());
+  EXPECT_FALSE(Sounds::sounds());
+  EXPECT_TRUE(Sounds::music());
+
+  // A screen's counter refresh sees the counts already saved.
+  main->progress()->gameCoin = 42;
+  uint32_t onDisk = 0;
+  rt::EventListener screen(
+      [&](rt::Event&) { onDisk = Stats(levels, std::make_shared<rt::Storage>(dir.path())).gameCoin; });
+  GlobalDispatcher::dispatcher().addEventListener(GameEvent::FLUSH_TIPS_NUM, screen);
+  GameEvent changed(GameEvent::FLUSH_TIPS_NUM);
+  GlobalDispatcher::dispatcher().dispatchEvent(changed);
+  GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, screen);
+  EXPECT_EQ(onDisk, 42u);
+  Sounds::setSounds(true);
+  Sounds::setMusic(true);
+}
+
+TEST_F(MainFlow, BrokenLevelsDocumentStopsTheStart) {
+  auto s = setup();
+  s.LevelsData = "<levels><level name=\"l1\">";
+  EXPECT_THROW(Main::create(s), LevelsError);
+}
+
+}  // namespace

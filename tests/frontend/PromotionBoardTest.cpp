@@ -1,0 +1,216 @@
+// The promotion board against a small HTTP server on 127.0.0.1: a good board, a board without
+// "Unit", an empty appId, a broken picture, a picture elsewhere, a slow server and a huge
+// document. Whatever the server sends, the board stays empty or shows the picture, and the
+// frames go on.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Art.hpp"
+#include "Screens.hpp"
+#include "frontend/LoadingScreen.hpp"
+#include "net/LocalHttpServer.hpp"
+#include "platform/display/Bitmap.hpp"
+#include "platform/display/MouseEvent.hpp"
+
+namespace {
+
+std::string png(int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF3366CC);
+  std::string bytes(65536, '\0');
+  SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+  IMG_SavePNG_RW(s, rw, 0);
+  bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+  SDL_RWclose(rw);
+  SDL_FreeSurface(s);
+  return bytes;
+}
+
+// A PNG header that claims 100000 x 100000 pixels.
+std::string hugePngHeader() {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
+  return b + std::string(64, '\0');
+}
+
+std::string board(const std::string& image, const std::string& appId) {
+  return "<ScrollBoard><Unit><image>" + image + "</image><appId>" + appId +
+         "</appId></Unit><Unit><image>ignored</image></Unit></ScrollBoard>";
+}
+
+class Board : public ScreenTest {
+ protected:
+  // A board on a server that answers the board's path with `document`, and serves a picture
+  // of 30 x 20 at /ok.png and a page that is no picture at /broken.png.
+  std::shared_ptr<LoadingScreen> open(LocalHttpServer& server, const std::string& system = "Linux 6.1.0") {
+    PromotionBoard b;
+    b.server = server.url("");
+    b.storeUrl = "https://store.example.invalid/apps/frostpop";
+    b.storeReviewPrefix = "https://store.example.invalid/reviews/";
+    b.storeAppPrefix = "https://store.example.invalid/apps/";
+    b.systemName = system;
+    b.http = &http;
+    b.urls = urls;
+    auto screen = std::make_shared<LoadingScreen>(art().timeline("LoadingScreen"), b);
+    stage->addChild(screen);
+    return screen;
+  }
+  // Frames run, downloads advance, until `done` holds or the wall-clock guard ends; each frame
+  // returns at once, whatever the server does.
+  template <typename F>
+  void frames(F done, double seconds = 5) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+    while (!done() && std::chrono::steady_clock::now() < guard) {
+      const auto start = std::chrono::steady_clock::now();
+      http.poll();
+      run(0.02);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "a frame waited";
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  void settle() {
+    frames([&] { return http.activeCount() == 0; });
+    frames([] { return false; }, 0.1);
+  }
+  void clickBoard(LoadingScreen& screen) {
+    rt::MouseEvent e(rt::MouseEvent::CLICK, true, 0, 0);
+    screen.getChildByName("ad_mc")->dispatchEvent(e);
+  }
+  std::string boardPath() const { return PromotionBoard::BOARD_PATH; }
+
+  rt::HttpLimits limits() {
+    rt::HttpLimits l;
+    l.totalTimeoutMs = 800;
+    l.maxBytes = 64 * 1024;
+    return l;
+  }
+  rt::HttpClient http{limits()};
+};
+
+// A server with a picture of 30 x 20 at /ok.png, a page that is no picture at /broken.png,
+// and the board's document as given (with ORIGIN standing for the server's own address).
+class BoardServer : public LocalHttpServer {
+ public:
+  explicit BoardServer(const std::string& document)
+      : LocalHttpServer({{"/ok.png", reply(200, png(30, 20))},
+                         {"/broken.png", reply(200, "<html>no</html>")},
+                         {"/huge.png", reply(200, hugePngHeader())}}) {
+    std::string d = document;
+    for (auto at = d.find("ORIGIN"); at != std::string::npos; at = d.find("ORIGIN"))
+      d.replace(at, 6, url(""));
+    setReply(PromotionBoard::BOARD_PATH, d == HANG ? HANG : reply(200, d));
+  }
+};
+
+TEST_F(Board, GoodBoardShowsThePictureAndOpensTheGamesStorePageOnAndroid) {
+  BoardServer server(board("ORIGIN/ok.png", "com.example.game"));
+  auto screen = open(server);
+  frames([&] { return screen->pic() != nullptr; });
+  ASSERT_TRUE(screen->pic());
+  auto ad = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(screen->getChildByName("ad_mc"));
+  EXPECT_EQ(ad->getChildAt(ad->numChildren() - 1), screen->pic()) << "on top of the board";
+  EXPECT_NEAR(screen->pic()->width(), 474, 1e-9);
+  EXPECT_NEAR(screen->pic()->height(), 236, 1e-9);
+  EXPECT_EQ(screen->appId(), "com.example.game");
+  clickBoard(*screen);
+  EXPECT_EQ(urls->opened, std::vector<std::string>{"https://store.example.invalid/apps/frostpop"});
+}
+
+TEST_F(Board, StorePageOnIosFollowsTheVersionAndEncodesTheAppId) {
+  struct Case {
+    const char* system;
+    int version;
+    const char* opened;
+  };
+  const std::vector<Case> cases = {
+      {"iPhone OS 6.1", 6, "https://store.example.invalid/reviews/id%2042%3Fx%3D1%26y"},
+      {"iPhone OS 1.0", 1, "https://store.example.invalid/reviews/id%2042%3Fx%3D1%26y"},
+      {"iPhone OS 7.0", 7, "https://store.example.invalid/apps/id%2042%3Fx%3D1%26y"},
+      {"iPhone OS 10.3", 1, "https://store.example.invalid/reviews/id%2042%3Fx%3D1%26y"},
+      {"iPhone OS x", 0, "https://store.example.invalid/apps/id%2042%3Fx%3D1%26y"},
+      {"Windows 10", 0, "https://store.example.invalid/apps/id%2042%3Fx%3D1%26y"},
+  };
+  BoardServer server(board("ORIGIN/ok.png", "id 42?x=1&amp;y"));
+  for (const auto& c : cases) {
+    urls->opened.clear();
+    auto screen = open(server, c.system);
+    EXPECT_EQ(screen->iosVersion(), c.version) << c.system;
+    frames([&] { return screen->boardRead(); });
+    clickBoard(*screen);
+    EXPECT_EQ(urls->opened, std::vector<std::string>{c.opened}) << c.system;
+  }
+}
+
+TEST_F(Board, BoardsThatLeaveItEmpty) {
+  struct Case {
+    const char* what;
+    std::string document;
+    bool read;  // a click on the board is answered
+    bool picture;
+  };
+  const std::vector<Case> cases = {
+      {"no Unit", "<ScrollBoard><Other/></ScrollBoard>", false, false},
+      {"not XML", "<ScrollBoard><Unit><image>", false, false},
+      {"empty appId", board("ORIGIN/ok.png", ""), false, true},
+      {"no appId", "<b><Unit><image>ORIGIN/ok.png</image></Unit></b>", false, true},
+      {"broken picture", board("ORIGIN/broken.png", "com.example.game"), true, false},
+      {"missing picture", board("ORIGIN/none.png", "com.example.game"), true, false},
+      {"picture too large", board("ORIGIN/huge.png", "com.example.game"), true, false},
+      {"picture elsewhere", board("http://192.0.2.1/ok.png", "com.example.game"), true, false},
+      {"picture by file", board("file:///etc/passwd", "com.example.game"), true, false},
+      {"huge document", "<b>" + std::string(200 * 1024, ' ') + "</b>", false, false},
+  };
+  for (const auto& c : cases) {
+    urls->opened.clear();
+    BoardServer server(c.document);
+    auto screen = open(server);
+    settle();
+    EXPECT_EQ(screen->pic() != nullptr, c.picture) << c.what;
+    clickBoard(*screen);
+    EXPECT_EQ(urls->opened.size(), c.read ? 1u : 0u) << c.what;
+  }
+}
+
+TEST_F(Board, SlowServerNeverHoldsUpAFrame) {
+  BoardServer server(LocalHttpServer::HANG);
+  auto screen = open(server);
+  frames([] { return false; }, 1.2);  // past the client's total timeout
+  EXPECT_FALSE(screen->pic());
+  EXPECT_FALSE(screen->boardRead());
+  EXPECT_EQ(http.activeCount(), 0u);
+}
+
+TEST_F(Board, ScreenLeftBeforeTheBoardArrivesDropsIt) {
+  BoardServer server(board("ORIGIN/ok.png", "com.example.game"));
+  auto screen = open(server);
+  std::weak_ptr<LoadingScreen> watch = screen;
+  stage->removeChild(screen);
+  screen.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(http.activeCount(), 0u) << "its downloads were cancelled";
+}
+
+TEST(PromotionBoardRules, OnlyThePromotionServerIsFetched) {
+  PromotionBoard b;
+  b.server = "http://promo.example.invalid:8080";
+  struct Case {
+    const char* url;
+    bool on;
+  };
+  for (const Case& c : {Case{"http://promo.example.invalid:8080/pic/a.png", true},
+                        Case{"HTTP://Promo.Example.Invalid:8080/a.png", true},
+                        Case{"http://promo.example.invalid:8081/a.png", false},
+                        Case{"https://promo.example.invalid:8080/a.png", false},
+                        Case{"http://promo.example.invalid:8080@evil.invalid/a.png", false},
+                        Case{"http://promo.example.invalid.evil.invalid/a.png", false},
+                        Case{"file:///promo.example.invalid:8080", false}, Case{"", false}})
+    EXPECT_EQ(b.onServer(c.url), c.on) << c.url;
+  EXPECT_EQ(PromotionBoard::percentEncode("a-b_c.d~e"), "a-b_c.d~e");
+  EXPECT_EQ(PromotionBoard::percentEncode("../x y/é"), "..%2Fx%20y%2F%C3%A9");
+  EXPECT_EQ(PromotionBoard::percentEncode(".."), "%2E%2E");
+}
+
+}  // namespace
