@@ -77,3 +77,19 @@ TEST(Color, Forms) {
   EXPECT_FALSE(svg::parseColor("rgb(1,2)"));
   EXPECT_FALSE(svg::parseColor("notacolour"));
 }
+
+TEST(SvgSyntax, NumbersInTheirWrittenForms) {
+  struct Case {
+    const char* text;
+    double value;
+  };
+  for (const Case& c : {Case{"12", 12}, Case{"+2.5", 2.5}, Case{"-.5", -0.5}, Case{"3.", 3},
+                        Case{" 1.25e2 ", 125}, Case{"-4E-1", -0.4}, Case{"7px", 7}, Case{"0.1", 0.1}}) {
+    auto v = svg::parseNumber(c.text);
+    ASSERT_TRUE(v) << c.text;
+    EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+  }
+  EXPECT_TRUE(std::isinf(*svg::parseNumber("1e400"))) << "out of range reads as strtod reads it";
+  for (const char* bad : {"", "+", ".", "1.5.2", "1,5", "--1", "e5", "1x"})
+    EXPECT_FALSE(svg::parseNumber(bad)) << bad;
+}

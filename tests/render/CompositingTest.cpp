@@ -74,6 +74,35 @@ TEST(Mask, SiblingMaskClipsInItsOwnPlace) {
   EXPECT_EQ(out->pixel(14, 2), 0u);
 }
 
+// A plain rectangle mask is applied as a clip; other masks go through coverage. Both must give
+// the same picture, edges included.
+TEST(Mask, RectangleClipMatchesTheGeneralMaskAndOtherMasksStillWork) {
+  auto render = [](const std::shared_ptr<Shape>& mask, double rotation) {
+    auto content = std::make_shared<Sprite>();
+    content->addChild(test::rectShape(0x0000ff, 0, 0, 24, 24));
+    mask->setRotation(rotation);
+    content->addChild(mask);
+    content->setMask(mask);
+    return test::renderPlaced(*content, 24, 24);
+  };
+  auto plain = render(test::rectShape(0xffffff, 5.5, 5.5, 10, 10), 0);
+  auto general = test::rectShape(0xffffff, 5.5, 5.5, 10, 10);
+  general->graphics().drawRect(8, 8, 1, 1);  // a second item: no longer a plain rectangle
+  auto coverage = render(general, 0);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x)
+      ASSERT_TRUE(colorNear(plain->pixel(x, y), coverage->pixel(x, y), 2)) << x << "," << y;
+  EXPECT_TRUE(colorNear(plain->pixel(10, 10), 0xff0000ff));
+  EXPECT_EQ(plain->pixel(4, 10), 0u);
+
+  // Turned, the rectangle clips a diamond; half-opaque, it lets half through.
+  auto turned = render(test::rectShape(0xffffff, 0, 0, 10, 10), 45);
+  EXPECT_TRUE(colorNear(turned->pixel(0, 7), 0xff0000ff));
+  EXPECT_EQ(turned->pixel(6, 1), 0u);
+  auto faint = render(test::rectShape(0xffffff, 0, 0, 10, 10, 0.5), 0);
+  EXPECT_TRUE(colorNear(faint->pixel(5, 5), 0x800000ff, 3));
+}
+
 TEST(CacheAsBitmap, CachedSubtreeLooksTheSameAndIsRedrawnOnlyWhenItChanges) {
   auto scene = std::make_shared<Sprite>();
   auto cached = std::make_shared<Sprite>();

@@ -60,8 +60,15 @@ class Scanner {
         pos_ = save;
       }
     }
-    std::string text(s_.substr(start, pos_ - start));
-    return std::strtod(text.c_str(), nullptr);
+    // from_chars: no copy, and a point is a point whatever the process's locale.
+    const char* first = s_.data() + start;
+    const char* last = s_.data() + pos_;
+    if (*first == '+') ++first;
+    double value = 0;
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (ec == std::errc() && end == last) return value;
+    // Out of range: as strtod has it (infinity or zero).
+    return std::strtod(std::string(first, last).c_str(), nullptr);
   }
   // An arc flag: a single 0 or 1, which may stand right against the next number.
   std::optional<bool> flag() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -397,6 +399,62 @@ void Renderer::drawInto(cairo_t* cr, const DisplayObject& object, const Matrix& 
   drawNode(cr, object, m, ColorTransform(), !asPlaced);
 }
 
+namespace {
+
+// Whether a path is one axis-aligned rectangle: a move and three or four lines, closed or not.
+bool isAxisAlignedRect(const Path& path) {
+  const auto& segs = path.segments();
+  std::vector<Point> corners;
+  for (std::size_t i = 0; i < segs.size(); ++i) {
+    const auto kind = segs[i].kind;
+    if (kind == PathSegment::Kind::Close) {
+      if (i + 1 != segs.size()) return false;
+    } else if (kind == PathSegment::Kind::Move ? i == 0 : kind == PathSegment::Kind::Line) {
+      corners.push_back(segs[i].to);
+    } else {
+      return false;
+    }
+  }
+  if (corners.size() == 5 && corners[4].x == corners[0].x && corners[4].y == corners[0].y) corners.pop_back();
+  if (corners.size() != 4) return false;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Point& a = corners[i];
+    const Point& b = corners[(i + 1) % 4];
+    if ((a.x == b.x) == (a.y == b.y)) return false;  // each side moves along exactly one axis
+  }
+  return true;
+}
+
+// A mask that is one opaque, axis-aligned filled rectangle with nothing else in it clips like a
+// plain rectangle, which spares the offscreen passes of a general mask (the game's mask over the
+// whole screen is one). Its area in device pixels, or nullopt for any other mask.
+std::optional<Rect> plainRectangleMask(const DisplayObject& mask, const Matrix& maskMatrix) {
+  const Graphics* graphics = nullptr;
+  if (auto* shape = dynamic_cast<const Shape*>(&mask)) {
+    graphics = &shape->graphics();
+  } else if (auto* sprite = dynamic_cast<const Sprite*>(&mask)) {
+    if (sprite->numChildren() != 0) return std::nullopt;
+    graphics = &sprite->graphics();
+  }
+  if (!graphics || graphics->items().size() != 1) return std::nullopt;
+  const ShapeItem& item = graphics->items().front();
+  const Matrix full = maskMatrix * item.transform;
+  if (full.b != 0 || full.c != 0 || item.stroke || !item.fill || item.fill->paint.gradient ||
+      item.fill->paint.opacity < 1 || item.opacity < 1 || !isAxisAlignedRect(item.path))
+    return std::nullopt;
+  return item.path.bounds(full);
+}
+
+// Keeps a clip in force until the end of a scope.
+struct ClipScope {
+  cairo_t* cr = nullptr;
+  ~ClipScope() {
+    if (cr) cairo_restore(cr);
+  }
+};
+
+}  // namespace
+
 void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                         bool root) {
   double opacity = 1;
@@ -413,6 +471,19 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
     mask = o.mask().get();
   }
   if (opacity <= 0) return;
+  ClipScope clipScope;
+  if (mask) {
+    const Matrix maskMatrix = m * o.concatenatedMatrix().inverted() * mask->concatenatedMatrix();
+    if (auto rect = plainRectangleMask(*mask, maskMatrix)) {
+      if (rect->width <= 0 || rect->height <= 0) return;
+      cairo_save(cr);
+      clipScope.cr = cr;
+      cairo_identity_matrix(cr);
+      cairo_rectangle(cr, rect->x, rect->y, rect->width, rect->height);
+      cairo_clip(cr);
+      mask = nullptr;
+    }
+  }
   bool explicitCache = o.cacheAsBitmap();
   bool autoCache = !explicitCache && !root && steady(o, m, look);
   bool cached = explicitCache || autoCache;
