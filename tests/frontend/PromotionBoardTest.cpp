@@ -13,6 +13,7 @@
 #include "Screens.hpp"
 #include "frontend/LoadingScreen.hpp"
 #include "net/LocalHttpServer.hpp"
+#include "net/TestPictures.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/MouseEvent.hpp"
 
@@ -21,19 +22,7 @@ namespace {
 std::string png(int w, int h) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_FillRect(s, nullptr, 0xFF3366CC);
-  std::string bytes(65536, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return bytes;
-}
-
-// A PNG header that claims 100000 x 100000 pixels.
-std::string hugePngHeader() {
-  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
-  return b + std::string(64, '\0');
+  return test::encodePng(s);
 }
 
 std::string board(const std::string& image, const std::string& appId) {
@@ -97,7 +86,7 @@ class BoardServer : public LocalHttpServer {
   explicit BoardServer(const std::string& document)
       : LocalHttpServer({{"/ok.png", reply(200, png(30, 20))},
                          {"/broken.png", reply(200, "<html>no</html>")},
-                         {"/huge.png", reply(200, hugePngHeader())}}) {
+                         {"/huge.png", reply(200, test::hugePngHeader())}}) {
     std::string d = document;
     for (auto at = d.find("ORIGIN"); at != std::string::npos; at = d.find("ORIGIN"))
       d.replace(at, 6, url(""));

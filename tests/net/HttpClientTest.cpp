@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "net/LocalHttpServer.hpp"
+#include "net/TestPictures.hpp"
 #include "platform/net/HttpClient.hpp"
 
 namespace {
@@ -49,19 +50,7 @@ std::string smallPng() {
   auto* px = static_cast<Uint32*>(s->pixels);
   for (int i = 0; i < 6; ++i) px[i] = 0xFFFF0000;  // opaque red
   px[5] = 0x80FFFFFF;                              // half-transparent white
-  std::string bytes(4096, '\0');
-  SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
-  IMG_SavePNG_RW(s, rw, 0);
-  bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
-  SDL_RWclose(rw);
-  SDL_FreeSurface(s);
-  return bytes;
-}
-
-// A PNG header that claims a picture far larger than any the game shows.
-std::string hugePngHeader() {
-  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\x01\x86\xa0\0\x01\x86\xa0\x08\x06\0\0\0", 29);
-  return b + std::string(64, '\0');
+  return test::encodePng(s);
 }
 
 struct HttpFixture : ::testing::Test {
@@ -73,7 +62,7 @@ struct HttpFixture : ::testing::Test {
       {"/to-file", LocalHttpServer::reply(302, "", "Location: file:///etc/hostname\r\n")},
       {"/to-board", LocalHttpServer::reply(302, "", "Location: /board.xml\r\n")},
       {"/pic.png", LocalHttpServer::reply(200, smallPng())},
-      {"/huge.png", LocalHttpServer::reply(200, hugePngHeader())},
+      {"/huge.png", LocalHttpServer::reply(200, test::hugePngHeader())},
       {"/not-a-picture.png", LocalHttpServer::reply(200, "<html></html>")},
   }};
   rt::HttpLimits limits() {
@@ -181,7 +170,7 @@ TEST(HttpAddress, OnlyWebAddressesPass) {
 }
 
 TEST(PictureSize, ReadsPngAndJpegHeaders) {
-  EXPECT_EQ(rt::sniffPictureSize(hugePngHeader())->width, 100000);
+  EXPECT_EQ(rt::sniffPictureSize(test::hugePngHeader())->width, 100000);
   // SOI, an APP0 segment, then a baseline frame header of 236 x 474.
   const std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\x00\x00\xFF\xC0\x00\x11\x08\x00\xEC\x01\xDA\x03", 18);
   const auto size = rt::sniffPictureSize(jpeg + std::string(16, '\0'));
