@@ -26,6 +26,8 @@ const char* kButtons = R"(<library>
     <layer><key frame="1"><rect width="40" height="40" fill="#fff"/></key></layer></clip>
 </library>)";
 
+enum class Act { Over, Out, Press, Release, Enable, Disable, Select, Deselect };
+
 class Buttons : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -48,12 +50,38 @@ class Buttons : public ::testing::Test {
   void away() { stage->pointerMove(500, 500); }
   void press(double x) { stage->pointerDown(x + 20, 20); }
   void release(double x) { stage->pointerUp(x + 20, 20); }
+  // One step of a frame table, on the button at x 0; selection only for buttons that have it.
+  template <typename B>
+  void perform(Act act, B& button) {
+    switch (act) {
+      case Act::Over:
+        over(0);
+        break;
+      case Act::Out:
+        away();
+        break;
+      case Act::Press:
+        press(0);
+        break;
+      case Act::Release:
+        release(0);
+        break;
+      case Act::Enable:
+        button.setEnabled(true);
+        break;
+      case Act::Disable:
+        button.setEnabled(false);
+        break;
+      case Act::Select:
+      case Act::Deselect:
+        if constexpr (requires { button.setSelected(true); }) button.setSelected(act == Act::Select);
+        break;
+    }
+  }
 
   rt::ClipLibrary library;
   std::shared_ptr<rt::Stage> stage = rt::Stage::create();
 };
-
-enum class Act { Over, Out, Press, Release, Enable, Disable, Select, Deselect };
 
 struct Step {
   Act act;
@@ -85,28 +113,7 @@ TEST_F(Buttons, ClipButtonFrames) {
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     const auto& s = steps[i];
-    switch (s.act) {
-      case Act::Over:
-        over(0);
-        break;
-      case Act::Out:
-        away();
-        break;
-      case Act::Press:
-        press(0);
-        break;
-      case Act::Release:
-        release(0);
-        break;
-      case Act::Enable:
-        button->setEnabled(true);
-        break;
-      case Act::Disable:
-        button->setEnabled(false);
-        break;
-      default:
-        break;
-    }
+    perform(s.act, *button);
     EXPECT_EQ(button->currentFrame(), s.frame) << "step " << i;
   }
 }
@@ -150,32 +157,7 @@ TEST_F(Buttons, ToggleFrames) {
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     const auto& s = steps[i];
-    switch (s.act) {
-      case Act::Over:
-        over(0);
-        break;
-      case Act::Out:
-        away();
-        break;
-      case Act::Press:
-        press(0);
-        break;
-      case Act::Release:
-        release(0);
-        break;
-      case Act::Enable:
-        toggle->setEnabled(true);
-        break;
-      case Act::Disable:
-        toggle->setEnabled(false);
-        break;
-      case Act::Select:
-        toggle->setSelected(true);
-        break;
-      case Act::Deselect:
-        toggle->setSelected(false);
-        break;
-    }
+    perform(s.act, *toggle);
     EXPECT_EQ(toggle->currentFrame(), s.frame) << "step " << i;
     EXPECT_EQ(toggle->selected(), s.selected) << "step " << i;
   }
