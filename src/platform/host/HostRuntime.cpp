@@ -45,12 +45,13 @@ void HostRuntime::tick() {
   overlay_.sync();
 }
 
-void HostRuntime::render(RenderSurface& target, std::uint32_t background) {
+const std::vector<DamageRect>& HostRuntime::render(RenderSurface& target, std::uint32_t background) {
   overlay_.sync();
-  renderer_.renderStage(*stage_, target, background);
+  const auto& damage = renderer_.renderStageChanges(*stage_, target, background);
   if (overlay_.bannerShown() || overlay_.panelShown())
     renderer_.drawPlaced(overlay_.root(), target,
                          Renderer::stageMatrix(*stage_, target.width(), target.height()));
+  return damage;
 }
 
 void HostRuntime::pointerMove(double x, double y) {

@@ -32,8 +32,11 @@ class HostRuntime {
   // One frame after the host has moved the clock: due timers and tweens, the stage's frame
   // (clips step, enter-frame handlers run), then the advertising stand-in and the sounds.
   void tick();
-  // The stage and the overlay above it, at the surface's size.
-  void render(RenderSurface& target, std::uint32_t background = 0xff000000);
+  // The stage and the overlay above it, at the surface's size, drawn over the last frame drawn
+  // into the same surface: returns the rectangles that changed (empty when nothing did).
+  const std::vector<DamageRect>& render(RenderSurface& target, std::uint32_t background = 0xff000000);
+  // The next render redraws the whole surface.
+  void invalidate() { renderer_.invalidate(); }
 
   // Pointer input in stage coordinates; the overlay takes what falls on it.
   void pointerMove(double x, double y);

@@ -360,6 +360,14 @@ void Renderer::renderStage(const Stage& stage, RenderSurface& target, std::uint3
   if (++frames_ % PRUNE_FRAMES == 0) prune();
 }
 
+const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, RenderSurface& target,
+                                                            std::uint32_t background) {
+  renderStage(stage, target, background);
+  invalidated_ = false;
+  damage_.assign(1, DamageRect{0, 0, target.width(), target.height()});
+  return damage_;
+}
+
 void Renderer::drawPlaced(const DisplayObject& object, RenderSurface& target, const Matrix& m) {
   cairo_t* cr = cairo_create(target.cairoSurface());
   drawInto(cr, object, m * object.matrix(), true);

@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/ColorTransform.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/render/DamageRect.hpp"
 #include "platform/display/render/RenderSurface.hpp"
 
 typedef struct _cairo cairo_t;
@@ -47,6 +49,14 @@ class Renderer {
   // One frame: the surface is filled with `background` (plain 0xAARRGGBB), then the stage's
   // children are drawn through stageMatrix for the surface's size.
   void renderStage(const Stage& stage, RenderSurface& target, std::uint32_t background = 0xff000000);
+  // One frame drawn over the last frame this renderer drew into the same surface: only the
+  // pixel rectangles that changed since then are redrawn, and they are returned (empty when
+  // nothing changed). A new surface, another size, or a frame after invalidate() is redrawn
+  // whole. The pixels are those renderStage would give.
+  const std::vector<DamageRect>& renderStageChanges(const Stage& stage, RenderSurface& target,
+                                                    std::uint32_t background = 0xff000000);
+  // The next renderStageChanges redraws the whole surface (resize, expose, focus).
+  void invalidate() { invalidated_ = true; }
   // Draws an object over what the surface holds, through `m` from the object's parent's
   // coordinates to the surface's pixels: the object's own transform, alpha, blend mode, colour
   // transform and mask apply.
@@ -96,6 +106,8 @@ class Renderer {
   std::uint64_t frames_ = 0;
   bool inFrame_ = false;
   bool autoCache_ = true;
+  bool invalidated_ = true;
+  std::vector<DamageRect> damage_;
 };
 
 }  // namespace rt
