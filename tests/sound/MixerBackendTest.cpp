@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/sound/MixerBackend.hpp"
 #include "sound/WavFixture.hpp"
 
 namespace {
 
-// Runs on SDL's dummy audio driver (set for every test): channels start, pause, resume and halt.
+// Runs on SDL's silent dummy audio driver, unless SDL_AUDIODRIVER names another: channels
+// start, pause, resume and halt.
 TEST(MixerBackend, ChannelsStartPauseAndHalt) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   rt::MixerBackend mixer;
-  if (!mixer.isOpen()) GTEST_SKIP() << "no audio driver";
+  ASSERT_TRUE(mixer.isOpen()) << "the mixer does not open on the audio driver "
+                              << std::getenv("SDL_AUDIODRIVER");
   EXPECT_EQ(mixer.load("/nonexistent/x.wav"), 0);
   const rt::SampleId s = mixer.load(writeSilentWav("mixer.wav", 2000));
   ASSERT_NE(s, 0);
