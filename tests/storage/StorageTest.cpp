@@ -379,6 +379,12 @@ TEST(Storage, TemporariesLeftByAnInterruptedFlushAreRemovedAtTheNextOpen) {
 
 TEST(Storage, AGameKilledWhileSavingLeavesAWholeRecordAndNothingElse) {
   TempDir dir;
+  {
+    rt::Storage storage(dir.path());
+    auto record = storage.open("progress2");
+    record->data() = raceRecord(0, 0);
+    ASSERT_TRUE(record->flush());
+  }
   for (int kill = 0; kill < 30; ++kill) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
