@@ -137,7 +137,7 @@ void StorageRecord::load() {
     keepAside("its size cannot be read: " + ec.message());
     return;
   }
-  if (bytes > StorageRecord::kMaxFileBytes) {
+  if (bytes > kMaxFileBytes) {
     keepAside("it is " + std::to_string(bytes) + " bytes long");
     return;
   }
