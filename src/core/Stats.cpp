@@ -15,7 +15,7 @@ void logLine(const std::string& text) { std::cerr << "frostpop: progress: " << t
 // A saved count: numbers lose their fraction, and decimal text is read as its number.
 std::optional<uint32_t> countOf(const json& v) {
   if (v.is_number_unsigned())
-    return static_cast<uint32_t>(std::min<uint64_t>(v.get<uint64_t>(), 4294967295u));
+    return static_cast<uint32_t>(std::min<uint64_t>(v.get<uint64_t>(), Stats::MAX_COUNT));
   if (v.is_number()) return MathUtil::toUnsigned(v.get<double>());
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();

@@ -18,6 +18,9 @@ class Stats {
   static constexpr uint32_t MAX_SKIPS = 3;
   static constexpr double GOLDSTAR_PERCENT = 0.25;
   static constexpr const char* RECORD_NAME = "progress2";
+  // The most a count holds (coins, boosters, scores); a larger saved number reads as this, and
+  // a booster count there takes no more.
+  static constexpr uint32_t MAX_COUNT = 4294967295u;
 
   // Loads the saved progress from `storage`. The game event "flush_tips_num" is to call `saveCoin`.
   Stats(std::shared_ptr<const Levels> levels, std::shared_ptr<rt::Storage> storage);
