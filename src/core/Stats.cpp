@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/GameEvent.hpp"
+#include "core/GlobalDispatcher.hpp"
 #include "core/LevelText.hpp"
 #include "core/MathUtil.hpp"
 
@@ -40,6 +42,11 @@ Stats::Stats(std::shared_ptr<const Levels> levels, std::shared_ptr<rt::Storage> 
     : levels_(std::move(levels)), storage_(std::move(storage)) {
   if (!levels_) levels_ = std::make_shared<Levels>(nullptr);
   load();
+  GlobalDispatcher::dispatcher().addEventListener(GameEvent::FLUSH_TIPS_NUM, this, &Stats::saveCoin);
+}
+
+Stats::~Stats() {
+  GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this, &Stats::saveCoin);
 }
 
 bool Stats::openRecord() {
@@ -134,6 +141,8 @@ void Stats::save() {
   writeCounts();
   flushRecord();
 }
+
+void Stats::saveCoin(rt::Event&) { saveCoin(); }
 
 void Stats::saveCoin() {
   if (!openRecord()) return;

@@ -136,19 +136,23 @@ TEST(Stats, ALostLevelStillStoresSpentBoosters) {
   EXPECT_EQ(record["topScores"], json::object());
 }
 
-TEST(Stats, TheGameEventIsLeftToTheGameToTieToSaveCoin) {
-  // Every holder of a Stats (the game, the harness, the bot) decides for itself whether the
-  // counts are saved on "flush_tips_num": Stats alone saves nothing on it.
+TEST(Stats, SavesTheCountsOnTheGameEventWhileItLives) {
+  // Whoever holds a Stats (the game, the harness, the bot) has booster purchases saved at once.
   Progress progress(levels(5));
-  auto stats = progress.open();
-  stats->gameCoin = 2;
-  stats->anyballBonusNum = 1;
-  GameEvent changed(GameEvent::FLUSH_TIPS_NUM);
-  GlobalDispatcher::dispatcher().dispatchEvent(changed);
+  {
+    auto stats = progress.open();
+    stats->gameCoin = 2;
+    stats->anyballBonusNum = 1;
+    GameEvent changed(GameEvent::FLUSH_TIPS_NUM);
+    GlobalDispatcher::dispatcher().dispatchEvent(changed);
+    EXPECT_EQ(progress.flushed()["gameCoin"], 2);
+    EXPECT_EQ(progress.flushed()["anyballBonusNum"], 1);
+  }
+  // Gone, it hears nothing more: the event reaches no freed progress.
+  std::filesystem::remove(progress.file());
+  GameEvent later(GameEvent::FLUSH_TIPS_NUM);
+  GlobalDispatcher::dispatcher().dispatchEvent(later);
   EXPECT_FALSE(std::filesystem::exists(progress.file()));
-  stats->saveCoin();
-  EXPECT_EQ(progress.flushed()["gameCoin"], 2);
-  EXPECT_EQ(progress.flushed()["anyballBonusNum"], 1);
 }
 
 TEST(Stats, PresentsAreKeptForWinsWithAStar) {
