@@ -64,6 +64,7 @@ struct HttpFixture : ::testing::Test {
       {"/pic.png", LocalHttpServer::reply(200, smallPng())},
       {"/huge.png", LocalHttpServer::reply(200, test::hugePngHeader())},
       {"/not-a-picture.png", LocalHttpServer::reply(200, "<html></html>")},
+      {"/never-ends.png", LocalHttpServer::reply(200, test::lyingBackgroundPng())},
   }};
   rt::HttpLimits limits() {
     rt::HttpLimits l;
@@ -124,7 +125,7 @@ TEST_F(HttpFixture, PictureIsDecodedToPremultipliedArgb) {
 }
 
 TEST_F(HttpFixture, OversizedOrBrokenPicturesFail) {
-  for (const char* path : {"/huge.png", "/not-a-picture.png"}) {
+  for (const char* path : {"/huge.png", "/not-a-picture.png", "/never-ends.png"}) {
     Outcome o;
     client.getPicture(
         server.url(path), [&](const rt::Picture&) { o.done = true; },

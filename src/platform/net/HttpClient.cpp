@@ -148,9 +148,10 @@ void HttpClient::deliver(Request& r, int code) {
   }
   if (!r.owner.allows()) return;
   if (reason.empty() && r.picture) {
-    auto pic = decodePicture(r.body, limits_.maxPictureSide);
+    std::string why;
+    auto pic = decodePicture(r.body, limits_.maxPictureSide, &why);
     if (!pic) {
-      reason = "not a picture, or too large a picture";
+      reason = "not a picture, or too large a picture: " + why;
     } else {
       if (r.pictureDone) r.pictureDone(*pic);
       return;
