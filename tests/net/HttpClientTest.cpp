@@ -91,10 +91,16 @@ TEST_F(HttpFixture, FailuresSayWhy) {
     std::string reason;
   };
   const Case cases[] = {
-      {server.url("/missing"), "HTTP 404"}, {server.url("/hang"), "timeout"},
-      {server.url("/big"), "too large"},    {server.url("/big-unsized"), "too large"},
-      {server.url("/to-file"), "refused"},  {"file:///etc/hostname", "refused"},
-      {"ftp://127.0.0.1/x", "refused"},     {"javascript:alert(1)", "refused"},
+      {server.url("/missing"), "HTTP 404"},
+      {server.url("/hang"), "timeout"},
+      {server.url("/big"), "too large"},
+      {server.url("/big-unsized"), "too large"},
+      {server.url("/to-file"), "refused"},
+      {"file:///etc/hostname", "refused"},
+      {"ftp://127.0.0.1/x", "refused"},
+      {"javascript:alert(1)", "refused"},
+      {"http://promotion.frostpop.invalid/pic/board.xml", "refused"},
+      {"https://user@Promo.INVALID.:8080/a.png", "refused"},
   };
   for (const Case& c : cases) {
     const Outcome o = fetchText(client, c.url);
@@ -168,6 +174,9 @@ TEST(HttpAddress, OnlyWebAddressesPass) {
   for (const char* bad : {"", "http://", "file:///etc/passwd", "ftp://x", "//host/x", "http://a b",
                           "http://x\n/y", "data:text/plain,x"})
     EXPECT_FALSE(rt::HttpClient::isWebAddress(bad)) << bad;
+  for (const char* reachable :
+       {"http://invalid.example.com/a", "http://example.invalidx/a", "http://127.0.0.1:8080"})
+    EXPECT_FALSE(rt::HttpClient::neverResolves(reachable)) << reachable;
 }
 
 TEST(PictureSize, ReadsPngAndJpegHeaders) {

@@ -58,6 +58,9 @@ class HttpClient {
 
   // True for an absolute http:// or https:// address.
   static bool isWebAddress(const std::string& url);
+  // True for an address on a host under ".invalid": such a name never resolves, so it is
+  // refused without asking a name server (the game's unconfigured promotion server is one).
+  static bool neverResolves(const std::string& url);
 
   const HttpLimits& limits() const { return limits_; }
 
