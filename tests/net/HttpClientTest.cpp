@@ -140,7 +140,8 @@ TEST_F(HttpFixture, OversizedOrBrokenPicturesFail) {
           o.done = true;
         });
     pollUntil(client, o);
-    EXPECT_TRUE(o.failure) << path;
+    ASSERT_TRUE(o.failure) << path;
+    EXPECT_EQ(o.failure->rfind("picture refused: ", 0), 0u) << path << ": " << *o.failure;
   }
 }
 

@@ -169,7 +169,7 @@ void HttpClient::deliver(Request& r, int code) {
     std::string why;
     auto pic = decodePicture(r.body, limits_.maxPictureSide, &why);
     if (!pic) {
-      reason = "not a picture, or too large a picture: " + why;
+      reason = "picture refused: " + why;
     } else {
       if (r.pictureDone) r.pictureDone(*pic);
       return;

@@ -203,7 +203,7 @@ std::optional<Picture> decodePicture(std::string_view bytes, int maxSide, std::s
   if (!layout) return std::nullopt;
   const PictureSize size = layout->size;
   if (size.width <= 0 || size.height <= 0 || size.width > maxSide || size.height > maxSide) {
-    if (why) *why = "a picture of " + std::to_string(size.width) + " x " + std::to_string(size.height);
+    if (why) *why = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels is too large";
     return std::nullopt;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
