@@ -66,6 +66,7 @@ SampleId MixerBackend::load(const std::string& path) {
   Sample sample;
   sample.path = path;
   std::optional<WavFormat> wav = WavFormat::read(path);
+  if (wav && !wav->complete) return 0;  // cut short: the registry reports it
   if (wav && wav->seconds() >= STREAM_SECONDS && MusicStream::open(path, *wav, output_, 0)) {
     sample.streamed = wav;
   } else {

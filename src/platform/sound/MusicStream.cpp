@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 namespace rt {
 
@@ -23,6 +24,14 @@ SDL_AudioFormat sdlFormat(const WavFormat& wav) {
     default:
       return 0;
   }
+}
+
+// About READ_FRAMES, and a whole multiple of the frames that become a whole number of frames at
+// the device's rate.
+std::size_t blockFrames(int from, int to) {
+  const std::size_t step = static_cast<std::size_t>(from / std::gcd(from, to));
+  if (step > MusicStream::READ_FRAMES * 16) return MusicStream::READ_FRAMES;
+  return std::max<std::size_t>(1, MusicStream::READ_FRAMES / step) * step;
 }
 
 }  // namespace
@@ -52,8 +61,11 @@ MusicStream::MusicStream(std::FILE* file, _SDL_AudioStream* converter, std::stri
       outFrameBytes_(SDL_AUDIO_BITSIZE(out.format) / 8 * out.channels),
       outRate_(out.rate),
       silence_(SDL_AUDIO_ISSIGNED(out.format) ? 0 : 0x80),
-      block_(READ_FRAMES * static_cast<std::size_t>(wav.frameBytes)),
-      runsLeft_(static_cast<std::int64_t>(std::max(0, repeats)) + 1) {}
+      block_(blockFrames(wav.rate, out.rate) * static_cast<std::size_t>(wav.frameBytes)),
+      runsLeft_(static_cast<std::int64_t>(std::max(0, repeats)) + 1),
+      totalFrames_(runsLeft_ *
+                   static_cast<std::int64_t>(std::llround(
+                       static_cast<double>(wav.dataBytes / wav.frameBytes) * out.rate / wav.rate))) {}
 
 MusicStream::~MusicStream() {
   SDL_FreeAudioStream(converter_);
@@ -62,30 +74,41 @@ MusicStream::~MusicStream() {
 
 bool MusicStream::feed() {
   if (flushed_) return false;
+  const std::uint8_t silence = wav_.bits == 8 ? 0x80 : 0;
   if (runsLeft_ == 0) {
     // The converter holds back the last frames it has been given until more follow, and a
     // flush does not always let them out: a block of silence after the end does.
-    std::memset(block_.data(), wav_.bits == 8 ? 0x80 : 0, block_.size());
+    std::memset(block_.data(), silence, block_.size());
     SDL_AudioStreamPut(converter_, block_.data(), static_cast<int>(block_.size()));
     finish(false);
     return true;  // the converter's tail is still to come
   }
-  const std::uint64_t want = std::min<std::uint64_t>(block_.size(), wav_.dataBytes - readInRun_);
-  const std::size_t got = std::fread(block_.data(), 1, static_cast<std::size_t>(want), file_);
-  const std::size_t whole = got - got % static_cast<std::size_t>(wav_.frameBytes);
-  if (whole > 0 && SDL_AudioStreamPut(converter_, block_.data(), static_cast<int>(whole)) != 0) {
-    finish(true);
-    return true;
+  // Every block is whole, across the seam of a loop too: the converter changes the rate of
+  // each block on its own, and only blocks of the same whole length keep it in step.
+  std::size_t filled = 0;
+  bool broken = false;
+  while (filled < block_.size() && runsLeft_ > 0) {
+    const std::size_t want = static_cast<std::size_t>(
+        std::min<std::uint64_t>(block_.size() - filled, wav_.dataBytes - readInRun_));
+    const std::size_t got = std::fread(block_.data() + filled, 1, want, file_);
+    filled += got;
+    readInRun_ += got;
+    if (got < want) {
+      broken = true;
+      break;
+    }
+    if (readInRun_ == wav_.dataBytes && --runsLeft_ > 0) {
+      readInRun_ = 0;
+      if (std::fseek(file_, static_cast<long>(wav_.dataOffset), SEEK_SET) != 0) {
+        broken = true;
+        break;
+      }
+    }
   }
-  if (got < want) {
-    finish(true);
-    return true;
-  }
-  readInRun_ += got;
-  if (readInRun_ == wav_.dataBytes && --runsLeft_ > 0) {
-    readInRun_ = 0;
-    if (std::fseek(file_, static_cast<long>(wav_.dataOffset), SEEK_SET) != 0) finish(true);
-  }
+  filled -= filled % static_cast<std::size_t>(wav_.frameBytes);
+  std::memset(block_.data() + filled, silence, block_.size() - filled);
+  if (SDL_AudioStreamPut(converter_, block_.data(), static_cast<int>(block_.size())) != 0) broken = true;
+  if (broken) finish(true);
   return true;
 }
 
@@ -96,11 +119,16 @@ void MusicStream::finish(bool failed) {
 }
 
 void MusicStream::fill(std::uint8_t* out, int bytes) {
+  // Never more than the runs hold: what the converter gives after them is only its tail.
+  const std::int64_t left = totalFrames_ - framesOut_.load(std::memory_order_relaxed);
+  const int wanted =
+      static_cast<int>(std::min<std::int64_t>(bytes / outFrameBytes_, std::max<std::int64_t>(left, 0))) *
+      outFrameBytes_;
   int done = 0;
-  while (done < bytes) {
+  while (done < wanted) {
     const int available = SDL_AudioStreamAvailable(converter_);
-    if (available >= bytes - done || (flushed_ && available > 0)) {
-      const int got = SDL_AudioStreamGet(converter_, out + done, std::min(available, bytes - done));
+    if (available >= wanted - done || (flushed_ && available > 0)) {
+      const int got = SDL_AudioStreamGet(converter_, out + done, std::min(available, wanted - done));
       if (got <= 0) break;
       done += got;
     } else if (!feed()) {
@@ -108,8 +136,10 @@ void MusicStream::fill(std::uint8_t* out, int bytes) {
     }
   }
   if (done < bytes) std::memset(out + done, silence_, static_cast<std::size_t>(bytes - done));
-  framesOut_.fetch_add(done / outFrameBytes_, std::memory_order_relaxed);
-  if (flushed_ && SDL_AudioStreamAvailable(converter_) == 0) ended_.store(true, std::memory_order_release);
+  const std::int64_t played =
+      framesOut_.fetch_add(done / outFrameBytes_, std::memory_order_relaxed) + done / outFrameBytes_;
+  if (played >= totalFrames_ || (flushed_ && SDL_AudioStreamAvailable(converter_) == 0))
+    ended_.store(true, std::memory_order_release);
 }
 
 double MusicStream::position() const {

@@ -67,6 +67,7 @@ class MusicStream {
   std::uint8_t silence_;
   std::vector<std::uint8_t> block_;
   std::int64_t runsLeft_;        // including the one being read
+  std::int64_t totalFrames_;     // of every run, at the device's rate
   std::uint64_t readInRun_ = 0;  // bytes of the data read in the current run
   bool flushed_ = false;
   std::atomic<std::int64_t> framesOut_{0};

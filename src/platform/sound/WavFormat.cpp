@@ -58,8 +58,12 @@ std::optional<WavFormat> WavFormat::read(const std::string& path) {
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       if (!haveFormat) return std::nullopt;
       wav.dataOffset = static_cast<std::uint64_t>(in.tellg());
-      wav.dataBytes = size - size % static_cast<std::uint32_t>(wav.frameBytes);
-      if (wav.dataOffset + wav.dataBytes > fileSize) return std::nullopt;
+      std::uint64_t bytes = size;
+      if (wav.dataOffset + bytes > fileSize) {
+        wav.complete = false;
+        bytes = fileSize > wav.dataOffset ? fileSize - wav.dataOffset : 0;
+      }
+      wav.dataBytes = bytes - bytes % static_cast<std::uint64_t>(wav.frameBytes);
       return wav;
     } else {
       in.seekg(size + (size & 1), std::ios::cur);

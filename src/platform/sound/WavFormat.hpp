@@ -16,14 +16,15 @@ struct WavFormat {
   int bits = 0;                  // per sample
   int frameBytes = 0;            // one sample of every channel
   std::uint64_t dataOffset = 0;  // where the samples begin in the file
-  std::uint64_t dataBytes = 0;   // whole frames only
+  std::uint64_t dataBytes = 0;   // whole frames only, as far as the file holds them
+  bool complete = true;          // false when the file ends before the samples its header gives
 
   double seconds() const {
     return rate > 0 && frameBytes > 0 ? static_cast<double>(dataBytes) / frameBytes / rate : 0;
   }
 
   // The header of a RIFF/WAVE file with PCM or float samples; nullopt when the file cannot be
-  // read, is not one, or is shorter than its header says.
+  // read or is not one.
   static std::optional<WavFormat> read(const std::string& path);
 };
 
