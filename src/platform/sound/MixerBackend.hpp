@@ -8,6 +8,7 @@
 // header is read. Each start opens the file as a MusicStream, and the channel plays a looping
 // silent chunk whose buffers a mixer effect fills from the stream as the device asks for them.
 // Pausing the channel pauses the stream where it is; halting the channel closes the stream.
+// A WAV file shorter than its header says is not loaded at all.
 #include <map>
 #include <memory>
 #include <optional>
