@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -80,6 +81,21 @@ TEST(MixerBackend, PausedStreamKeepsItsPositionAndGoesOnFromIt) {
   mixer.resume(ch);
   ASSERT_TRUE(waitFor([&] { return mixer.streamPosition(ch) > stopped + 0.05; }));
   EXPECT_LT(mixer.streamPosition(ch), stopped + 1) << "went on, did not start over";
+}
+
+TEST(MixerBackend, StreamThatBreaksOffWhilePlayingIsReportedAndEnds) {
+  rt::MixerBackend mixer;
+  if (!mixer.isOpen()) GTEST_SKIP() << "no audio driver";
+  const std::string path = writeWav("breaks-off.wav", {12000, 8000, 1, true});
+  const rt::ChannelId ch = mixer.start(mixer.load(path), 1000, 1);
+  ASSERT_GE(ch, 0);
+  std::filesystem::resize_file(path, 44 + 4000);
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(waitFor([&] { return !mixer.isPlaying(ch); }));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("breaks-off.wav"), std::string::npos) << err;
+  mixer.halt(ch);
+  EXPECT_EQ(mixer.streamCount(), 0u);
 }
 
 // What reaches the device is the file's sound: SDL's disk driver writes it to a file, in which
