@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/MixerBackend.hpp"
+
 namespace {
 
 enum class Kind { Effect, Tick, Loop, GameLoop, Jingle };
@@ -247,6 +249,20 @@ TEST(SoundTable, TheMixerLoadsEverySound) {
   }
   Mix_CloseAudio();
   SDL_Quit();
+}
+
+// The game's mixer plays the music loops streamed from their files, and keeps the effects and
+// jingles decoded, ready to sound at once.
+TEST(SoundTable, MusicIsStreamedAndEffectsAreDecoded) {
+  rt::MixerBackend mixer;
+  if (!mixer.isOpen()) GTEST_SKIP() << "no audio driver";
+  std::set<std::string> done;
+  for (const Entry& e : kTable) {
+    if (!done.insert(e.asset).second) continue;
+    const rt::SampleId sample = mixer.load(soundPath(e.asset));
+    ASSERT_NE(sample, 0) << e.asset;
+    EXPECT_EQ(mixer.isStreamed(sample), e.kind == Kind::Loop || e.kind == Kind::GameLoop) << e.asset;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKey, SoundAssets, ::testing::ValuesIn(kTable),
