@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "device/GameAssets.hpp"
+#include "common/AudioDriver.hpp"
+#include "common/GameAssets.hpp"
+#include "platform/sound/MixerBackend.hpp"
 
 namespace {
 
@@ -241,10 +243,9 @@ TEST(SoundTable, EveryBuiltSoundBelongsToTheTable) {
 // The game's own decoder, SDL_mixer, takes every file and converts it to the mixer's format.
 // Nothing is heard: SDL's silent dummy driver, unless SDL_AUDIODRIVER names another.
 TEST(SoundTable, TheMixerLoadsEverySound) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
   ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0)
-      << Mix_GetError() << " (audio driver " << std::getenv("SDL_AUDIODRIVER") << ")";
+      << "the mixer does not open on the audio driver " << audioDriver() << ": " << Mix_GetError();
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
@@ -267,6 +268,22 @@ TEST(SoundTable, TheMixerLoadsEverySound) {
   }
   Mix_CloseAudio();
   SDL_Quit();
+}
+
+// The game's mixer plays the music loops streamed from their files, and keeps the effects and
+// jingles decoded, ready to sound at once.
+TEST(SoundTable, MusicIsStreamedAndEffectsAreDecoded) {
+  rt::MixerBackend mixer;
+  ASSERT_TRUE(mixer.isOpen()) << "the mixer does not open on the audio driver " << audioDriver();
+  std::set<std::string> done;
+  for (const Entry& e : kTable) {
+    if (!done.insert(e.asset).second) continue;
+    const auto path = rt::AssetLocator::find(soundFile(e));
+    ASSERT_TRUE(path) << gameassets::missing(soundFile(e));
+    const rt::SampleId sample = mixer.load(*path);
+    ASSERT_NE(sample, 0) << *path;
+    EXPECT_EQ(mixer.isStreamed(sample), e.kind == Kind::Loop || e.kind == Kind::GameLoop) << e.asset;
+  }
 }
 
 std::string keyName(const ::testing::TestParamInfo<Entry>& info) {

@@ -8,7 +8,7 @@
 
 #include "LayoutWriter.hpp"
 #include "RopeLayout.hpp"
-#include "device/GameAssets.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/library/ClipLibrary.hpp"
 

@@ -15,7 +15,7 @@
 #include "LevelParser.hpp"
 #include "LevelSetChecker.hpp"
 #include "RopeLayout.hpp"
-#include "device/GameAssets.hpp"
+#include "common/GameAssets.hpp"
 
 namespace fs = std::filesystem;
 

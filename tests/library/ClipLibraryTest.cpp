@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "device/GameAssets.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/SimpleButton.hpp"
 #include "platform/display/Stage.hpp"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "device/GameAssets.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/library/ClipLibrary.hpp"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "device/GameAssets.hpp"
+#include "common/GameAssets.hpp"
 
 namespace {
 
