@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "common/GameAssets.hpp"
 #include "platform/display/Stage.hpp"
