@@ -11,6 +11,7 @@
 #include "frontend/EndState.hpp"
 #include "frontend/FrontendClasses.hpp"
 #include "frontend/IntroState.hpp"
+#include "frontend/LoadingState.hpp"
 #include "frontend/MapState.hpp"
 #include "frontend/MenuState.hpp"
 #include "platform/library/ClipLibrary.hpp"
@@ -29,6 +30,8 @@ const Screen kScreens[] = {
      [](const rt::ClipLibrary& l, std::shared_ptr<Stats> s) { return std::make_shared<MapState>(l, s); }},
     {"EndScreen",
      [](const rt::ClipLibrary& l, std::shared_ptr<Stats> s) { return std::make_shared<EndState>(l, s); }},
+    {"LoadingScreen", [](const rt::ClipLibrary& l,
+                         std::shared_ptr<Stats>) { return std::make_shared<LoadingState>(l, "l1"); }},
     {"IntroClip",
      [](const rt::ClipLibrary& l, std::shared_ptr<Stats>) { return std::make_shared<IntroState>(l); }},
 };
