@@ -2,7 +2,7 @@
 # What the game in its window costs, measured from outside on a virtual X screen (Xvfb), for one
 # game binary or for two side by side (their runs alternate, round by round).
 #
-#   bench/window/window-bench.sh [--rounds N] [--shots DIR] GAME [OTHER_GAME]
+#   bench/window/window-bench.sh [--rounds N] [--size WxH] [--shots DIR] GAME [OTHER_GAME]
 #
 # For each game and round it prints:
 #   first_frame_ms  from the start of the process until the middle of the screen (the window opens
@@ -14,6 +14,8 @@
 #   l24_peak_MiB    VmHWM after 60 s in level 24 (a shot every 2 s), reached through the map with
 #                   a progress record in which levels 1 to 23 are won
 # and at the end the medians of each game and, with two games, the ratios OTHER / GAME.
+# The window opens at its design size (584 x 853); --size resizes it once the menu shows (as a
+# player dragging its corner would; the game's screen size stays the one it opened with).
 #
 # Each run has a fresh progress folder (XDG_DATA_HOME) and SDL's dummy sound driver (the music
 # is mixed as on a player's machine, nothing is played). Needs Xvfb, xdotool, a C compiler and
@@ -23,17 +25,19 @@ set -euo pipefail
 
 rounds=3
 shots=""
+size=584x853
 games=()
 while (($#)); do
   case "$1" in
     --rounds) rounds="$2"; shift 2 ;;
     --shots) shots="$2"; shift 2 ;;
-    -h | --help) sed -n '2,24p' "$0"; exit 0 ;;
+    --size) size="$2"; shift 2 ;;
+    -h | --help) sed -n '2,26p' "$0"; exit 0 ;;
     *) games+=("$(realpath "$1")"); shift ;;
   esac
 done
 if ((${#games[@]} < 1 || ${#games[@]} > 2)); then
-  echo "usage: $0 [--rounds N] [--shots DIR] GAME [OTHER_GAME]" >&2
+  echo "usage: $0 [--rounds N] [--size WxH] [--shots DIR] GAME [OTHER_GAME]" >&2
   exit 2
 fi
 for g in "${games[@]}"; do [[ -x "$g" ]] || { echo "not a program: $g" >&2; exit 2; }; done
@@ -52,9 +56,13 @@ trap cleanup EXIT
 
 cc -O2 -o "$work/first-pixel" "$here/first-pixel.c" -lX11
 
-# A screen with room for the window at its design size (584 x 853), black where it is not.
-SCREEN_W=1600
-SCREEN_H=1200
+WIN_W=${size%x*}
+WIN_H=${size#*x}
+if ! [[ "$WIN_W" =~ ^[0-9]+$ && "$WIN_H" =~ ^[0-9]+$ ]]; then echo "bad --size: $size" >&2; exit 2; fi
+# A screen with room for the window at its design size (584 x 853) and at --size, black where
+# the window is not.
+SCREEN_W=$((WIN_W + 200 > 1600 ? WIN_W + 200 : 1600))
+SCREEN_H=$((WIN_H + 200 > 1200 ? WIN_H + 200 : 1200))
 display=""
 for n in $(seq 90 130); do
   if [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]]; then continue; fi
@@ -67,11 +75,26 @@ done
 [[ -n "$display" ]] || { echo "no X screen could be started" >&2; exit 1; }
 export DISPLAY="$display"
 
-# The window opens centred: stage coordinates to the screen's.
-WIN_X=$(((SCREEN_W - 584) / 2))
-WIN_Y=$(((SCREEN_H - 853) / 2))
-click() { xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2)) click 1; }
-shot() { if [[ -n "$shots" ]]; then import -window root -crop "584x853+$WIN_X+$WIN_Y" "$shots/$1.png"; fi; }
+# The window opens centred at 584 x 853; with --size it is then resized and moved to the
+# screen's corner. Stage coordinates to the screen's:
+if [[ "$size" == 584x853 ]]; then
+  WIN_X=$(((SCREEN_W - 584) / 2))
+  WIN_Y=$(((SCREEN_H - 853) / 2))
+else
+  WIN_X=0
+  WIN_Y=0
+fi
+click() {
+  xdotool mousemove $((WIN_X + $1 * WIN_W / 584)) $((WIN_Y + $2 * WIN_H / 853)) click 1
+}
+shot() { if [[ -n "$shots" ]]; then import -window root -crop "${size}+$WIN_X+$WIN_Y" "$shots/$1.png"; fi; }
+resize_window() {
+  if [[ "$size" == 584x853 ]]; then return 0; fi
+  local win
+  win=$(xdotool search --sync --pid "$game_pid" | head -1)
+  xdotool windowmove "$win" 0 0 windowsize "$win" "$WIN_W" "$WIN_H"
+  sleep 1
+}
 
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -134,6 +157,7 @@ run_once() {
   echo "game $((gi + 1)) round $round: $game"
   start_game "$game"
   record "$gi" first_frame_ms "$first_ms"
+  resize_window
   sleep 3
   shot "r$round-g$gi-menu"
   record "$gi" menu_cpu "$(cpu_over "$game_pid" 10)"
@@ -153,6 +177,7 @@ run_once() {
 
   start_game "$game" "$seed24"
   record "$gi" first_frame_ms "$first_ms"
+  resize_window
   sleep 2
   click $MENU_PLAY
   sleep 3

@@ -207,7 +207,9 @@ void WindowHost::frame() {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
-  SDL_SetCursor(runtime_->handCursor() ? hand_ : arrow_);
+  // Setting a cursor talks to the window system even when it is the one shown: only on a change.
+  SDL_Cursor* cursor = runtime_->handCursor() ? hand_ : arrow_;
+  if (cursor != SDL_GetCursor()) SDL_SetCursor(cursor);
 }
 
 void WindowHost::present() {
