@@ -38,15 +38,23 @@ const Screen kScreens[] = {
 
 class ScreenClips : public ScreenTest {};
 
+// The screen made from the library, with what it logged while being made.
+std::shared_ptr<State> made(const Screen& s, const rt::ClipLibrary& library, Progress& progress,
+                            std::string& log) {
+  ::testing::internal::CaptureStderr();
+  auto state = s.make(library, progress.open());
+  log = ::testing::internal::GetCapturedStderr();
+  return state;
+}
+
 TEST_F(ScreenClips, AScreenWithoutItsClipLogsTheClassAndStaysEmpty) {
   rt::ClipLibrary library;  // the front end's code classes, and no art at all
   FrontendClasses::registerWith(library);
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.clipClass);
     Progress progress;
-    ::testing::internal::CaptureStderr();
-    auto state = s.make(library, progress.open());
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    std::string log;
+    auto state = made(s, library, progress, log);
     EXPECT_NE(log.find(std::string("no ") + s.clipClass), std::string::npos) << log;
 
     stage->addChild(state);
@@ -75,9 +83,8 @@ TEST_F(ScreenClips, TheGamesArtGivesEveryScreenItsClipWithoutALine) {
   for (const Screen& s : kScreens) {
     SCOPED_TRACE(s.clipClass);
     Progress progress;
-    ::testing::internal::CaptureStderr();
-    auto state = s.make(library, progress.open());
-    const std::string log = ::testing::internal::GetCapturedStderr();
+    std::string log;
+    auto state = made(s, library, progress, log);
     EXPECT_EQ(log.find(s.clipClass), std::string::npos) << log;
     ASSERT_GE(state->numChildren(), 1);
     auto screen = std::dynamic_pointer_cast<rt::MovieClip>(state->getChildAt(0));
