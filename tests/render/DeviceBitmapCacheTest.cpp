@@ -1,12 +1,15 @@
 // Bitmaps kept as pictures at the output's scale: drawn again by a copy onto whole pixels, they
 // give the pixels of the direct drawing, follow changes of pixels, scale and tint, and leave
 // turned bitmaps to the direct drawing.
+#include <cairo.h>
+
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/render/DeviceBitmapCache.hpp"
 #include "render/RenderFixtures.hpp"
 
 namespace rt {
@@ -114,6 +117,34 @@ TEST(DeviceBitmapCache, KeptPictureGivesThePixelsOfTheDirectDrawing) {
     EXPECT_LE(largestDifference(*copied, *direct), 1) << c.what;
     EXPECT_NE(copied->pixel(45, 45) & 0xffffff, 0u) << c.what;
   }
+}
+
+TEST(DeviceBitmapCache, ClearBorderFillsWholePixelsWithTheSamePixels) {
+  // The ball's transparent margin gives the padded filter nothing to smear, so filling the whole
+  // pixels around it draws what the outlined rectangle draws.
+  auto data = ballDrawing();
+  ASSERT_TRUE(DeviceBitmapCache::hasClearBorder(*data));
+  EXPECT_FALSE(DeviceBitmapCache::hasClearBorder(BitmapData(4, 4, true, 0xff000000)));
+  cairo_surface_t* source =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data->data()), CAIRO_FORMAT_ARGB32,
+                                          data->width(), data->height(), data->strideBytes());
+  const Matrix placements[] = {Matrix(0.99, 0, 0, 0.99, 20.37, 21.61), Matrix(1.83, 0, 0, 1.8304, 3.2, 9.87),
+                               Matrix(1.849, 0, 0, 1.8488, 4, 7), Matrix(-1.3, 0, 0, 1, 70.2, 3.5)};
+  for (const Matrix& m : placements) {
+    for (double opacity : {1.0, 0.45}) {
+      RenderSurface outlined(90, 90), filled(90, 90);
+      for (auto* out : {&outlined, &filled}) {
+        out->clear(BACKGROUND);
+        cairo_t* cr = cairo_create(out->cairoSurface());
+        DeviceBitmapCache::paint(cr, source, data->width(), data->height(), m, CAIRO_FILTER_BILINEAR, opacity,
+                                 out == &filled);
+        cairo_destroy(cr);
+        cairo_surface_flush(out->cairoSurface());
+      }
+      EXPECT_LE(largestDifference(filled, outlined), 1) << m.a << " " << m.tx << " " << opacity;
+    }
+  }
+  cairo_surface_destroy(source);
 }
 
 TEST(DeviceBitmapCache, SubPixelPlacesKeepTheirOwnPictures) {

@@ -53,14 +53,46 @@ std::size_t DeviceBitmapCache::pictures() const {
   return n;
 }
 
+bool DeviceBitmapCache::hasClearBorder(const BitmapData& data) {
+  const int w = data.width(), h = data.height();
+  auto clear = [&data](int x, int y) { return (data.getPixel32(x, y) >> 24) == 0; };
+  for (int x = 0; x < w; ++x)
+    if (!clear(x, 0) || !clear(x, h - 1)) return false;
+  for (int y = 0; y < h; ++y)
+    if (!clear(0, y) || !clear(w - 1, y)) return false;
+  return w > 0 && h > 0;
+}
+
+bool DeviceBitmapCache::clearBorder(const std::shared_ptr<const BitmapData>& data,
+                                    const ColorTransform& tint) {
+  // An alpha offset makes transparent pixels show.
+  if (tint.alphaOffset > 0) return false;
+  Border& b = borders_[data.get()];
+  if (b.data.lock() != data || b.version != data->version()) {
+    b.data = data;
+    b.version = data->version();
+    b.clear = hasClearBorder(*data);
+  }
+  return b.clear;
+}
+
 void DeviceBitmapCache::paint(cairo_t* cr, cairo_surface_t* source, int width, int height, const Matrix& m,
-                              int filter, double opacity) {
+                              int filter, double opacity, bool clearBorder) {
   setMatrix(cr, m);
   cairo_set_source_surface(cr, source, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), static_cast<cairo_filter_t>(filter));
   // The rectangle gives the edges their coverage; padding keeps the filter from fading them twice.
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_rectangle(cr, 0, 0, width, height);
+  if (clearBorder && m.b == 0 && m.c == 0) {
+    // Around a transparent border the padding is transparent too: nothing needs edge coverage.
+    int left, top, w, h;
+    pixelSpan(m.tx, m.a * width, left, w);
+    pixelSpan(m.ty, m.d * height, top, h);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, w, h);
+  } else {
+    cairo_rectangle(cr, 0, 0, width, height);
+  }
   if (opacity >= 1) {
     cairo_fill(cr);
   } else {
@@ -86,6 +118,7 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
     return;
   }
   prune(frame);
+  const bool clear = clearBorder(data, tint);
   // Drawings that never come to rest at one place outside frames (nothing lets them go then).
   if (entries_.size() >= MAX_ENTRIES) {
     entries_.clear();
@@ -112,12 +145,12 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
     slot->version = data->version();
     slot->tint = tint;
     slot->lastUsed = frame;
-    paint(cr, source, width, height, m, filter, opacity);
+    paint(cr, source, width, height, m, filter, opacity, clear);
     return;
   }
   slot->lastUsed = frame;
-  if (!slot->picture && !makePicture(*slot, source, width, height, m, filter, fx, fy)) {
-    paint(cr, source, width, height, m, filter, opacity);
+  if (!slot->picture && !makePicture(*slot, source, width, height, m, filter, fx, fy, clear)) {
+    paint(cr, source, width, height, m, filter, opacity, clear);
     return;
   }
   const double x = wholeX + slot->left, y = wholeY + slot->top;
@@ -136,7 +169,7 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
 }
 
 bool DeviceBitmapCache::makePicture(Entry& e, cairo_surface_t* source, int width, int height, const Matrix& m,
-                                    int filter, double fx, double fy) {
+                                    int filter, double fx, double fy, bool clear) {
   int left, top, w, h;
   pixelSpan(fx, m.a * width, left, w);
   pixelSpan(fy, m.d * height, top, h);
@@ -151,7 +184,7 @@ bool DeviceBitmapCache::makePicture(Entry& e, cairo_surface_t* source, int width
   // The same drawing as the direct one, over transparent pixels, with the picture's top-left
   // pixel where the whole pixel (left, top) of the output is.
   cairo_t* cr = cairo_create(picture);
-  paint(cr, source, width, height, Matrix(m.a, 0, 0, m.d, fx - left, fy - top), filter, 1);
+  paint(cr, source, width, height, Matrix(m.a, 0, 0, m.d, fx - left, fy - top), filter, 1, clear);
   cairo_destroy(cr);
   cairo_surface_flush(picture);
   e.picture = picture;
@@ -173,6 +206,8 @@ void DeviceBitmapCache::prune(std::uint64_t frame) {
       ++it;
     }
   }
+  for (auto it = borders_.begin(); it != borders_.end();)
+    it = it->second.data.expired() ? borders_.erase(it) : std::next(it);
 }
 
 }  // namespace rt

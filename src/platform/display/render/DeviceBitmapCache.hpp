@@ -42,9 +42,13 @@ class DeviceBitmapCache {
             const ColorTransform& tint, const Matrix& m, int filter, double opacity, std::uint64_t frame);
 
   // Draws the bitmap's rectangle through `m` with the source's pixels, as it is drawn without
-  // a kept picture.
+  // a kept picture. With `clearBorder` (the bitmap's outermost pixels are all transparent, as a
+  // ball's margin is) and no turn, the whole pixels around the rectangle are filled instead:
+  // the same pixels, in one pass without edge coverage.
   static void paint(cairo_t* cr, cairo_surface_t* source, int width, int height, const Matrix& m, int filter,
-                    double opacity);
+                    double opacity, bool clearBorder = false);
+  // Whether every pixel on the edge of the bitmap is fully transparent.
+  static bool hasClearBorder(const BitmapData& data);
 
   // Lets go of the pictures unused for KEEP_FRAMES frames by `frame` (also done while drawing).
   void prune(std::uint64_t frame);
@@ -65,6 +69,11 @@ class DeviceBitmapCache {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
+  struct Border {
+    std::weak_ptr<const BitmapData> data;
+    std::uint64_t version = 0;
+    bool clear = false;
+  };
   struct Entry {
     std::weak_ptr<const BitmapData> data;
     std::uint64_t version = 0;
@@ -75,10 +84,12 @@ class DeviceBitmapCache {
     ~Entry();
   };
 
+  bool clearBorder(const std::shared_ptr<const BitmapData>& data, const ColorTransform& tint);
   bool makePicture(Entry& e, cairo_surface_t* source, int width, int height, const Matrix& m, int filter,
-                   double fx, double fy);
+                   double fx, double fy, bool clear);
 
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> entries_;
+  std::unordered_map<const BitmapData*, Border> borders_;
   std::size_t bytes_ = 0;
   std::uint64_t prunedAt_ = 0;
 };
