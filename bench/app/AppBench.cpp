@@ -499,6 +499,38 @@ BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_unmasked, "l24", false, 584, 853)
     ->Iterations(1050)
     ->Unit(benchmark::kMillisecond);
 
+// The drawing alone of the same frames, at the design size and at a phone-sized window (the
+// game's update is run between the timed drawings).
+void BM_GameFrameDrawn(benchmark::State& state, const char* level) {
+  StartTimes times;
+  Game game(ScreenKind::Game, level, times);
+  if (!game.play()) {
+    state.SkipWithError("no play screen");
+    return;
+  }
+  rt::RenderSurface surface(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  game.runFor(0.6);
+  int frames = 0;
+  for (auto _ : state) {
+    if (frames++ % GameState::FRAME_RATE == 0 && !game.play()->levelResult()) {
+      game.host->move(292 + 210 * std::sin(0.9 * frames), 300);
+      game.host->press();
+      game.host->release();
+    }
+    game.host->frame();
+    auto start = Clock::now();
+    game.host->runtime().render(surface);
+    benchmark::DoNotOptimize(surface.data());
+    state.SetIterationTime(msSince(start) / 1000);
+  }
+}
+BENCHMARK_CAPTURE(BM_GameFrameDrawn, l24_dense, "l24")
+    ->Args({584, 853})
+    ->Args({1080, 1577})
+    ->Iterations(1050)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // One frame of the menu or the map as the game shows them (their clips playing, the snow
 // falling), drawn the same way, after 2 s of settling: 10 s of frames, no input.
 void BM_ScreenFrame(benchmark::State& state, ScreenKind screen, int width, int height) {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/Shape.hpp"
@@ -202,6 +203,39 @@ void BM_BallsOnly(benchmark::State& state) {
   renderFrames(state, scene(empty, false), false);
 }
 BENCHMARK(BM_BallsOnly)->SIZES;
+
+// 150 balls, each at a sub-pixel place of its own as a level's layout puts them: still, and
+// all drifting by a fraction of a pixel every frame (nothing drawn twice at one place).
+std::shared_ptr<Stage> scatteredBalls() {
+  auto stage = scene(std::make_shared<rt::Sprite>(), false);
+  auto layer = std::static_pointer_cast<rt::DisplayObjectContainer>(stage->getChildAt(1));
+  for (int i = 0; i < layer->numChildren(); ++i) {
+    auto view = layer->getChildAt(i);
+    view->setX(std::floor(view->x()) + std::fmod(i * 0.618034, 1.0));
+    view->setY(std::floor(view->y()) + std::fmod(i * 0.414214, 1.0));
+  }
+  return stage;
+}
+void BM_ScatteredBallsOnly(benchmark::State& state) { renderFrames(state, scatteredBalls(), false); }
+void BM_DriftingBallsOnly(benchmark::State& state) {
+  auto stage = scatteredBalls();
+  auto layer = std::static_pointer_cast<rt::DisplayObjectContainer>(stage->getChildAt(1));
+  int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  rt::RenderSurface surface(w, h);
+  rt::Renderer renderer;
+  renderer.setAutoCache(false);
+  std::vector<double> ys;
+  for (int i = 0; i < layer->numChildren(); ++i) ys.push_back(layer->getChildAt(i)->y());
+  int frame = 0;
+  for (auto _ : state) {
+    const double drift = std::fmod(++frame * 0.379, 3.0);
+    for (int i = 0; i < layer->numChildren(); ++i) layer->getChildAt(i)->setY(ys[i] + drift);
+    renderer.renderStage(*stage, surface);
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+BENCHMARK(BM_ScatteredBallsOnly)->SIZES;
+BENCHMARK(BM_DriftingBallsOnly)->SIZES;
 }  // namespace
 
 namespace {

@@ -14,6 +14,7 @@
 #include "platform/display/SimpleButton.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
+#include "platform/display/render/DeviceBitmapCache.hpp"
 #include "platform/display/render/TextPainter.hpp"
 
 namespace rt {
@@ -653,27 +654,16 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const C
     pm.ty = std::round(pm.ty);
   }
   if (!drawable(pm)) return;
-  setMatrix(cr, pm);
-  cairo_set_source_surface(cr, source, 0, 0);
   cairo_filter_t filter = CAIRO_FILTER_NEAREST;
   if (b.smoothing()) {
     double shrink = std::sqrt(std::abs(pm.determinant()));
     filter = shrink < 0.75 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
   }
-  cairo_pattern_set_filter(cairo_get_source(cr), filter);
-  // The rectangle gives the edges their coverage; padding keeps the filter from fading them twice.
-  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-  cairo_rectangle(cr, 0, 0, data->width(), data->height());
-  if (opacity >= 1) {
-    cairo_fill(cr);
-  } else {
-    cairo_save(cr);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, opacity);
-    cairo_restore(cr);
-  }
-  cairo_identity_matrix(cr);
+  if (!deviceBitmaps_) deviceBitmaps_ = std::make_unique<DeviceBitmapCache>();
+  deviceBitmaps_->draw(cr, data, source, tint, pm, filter, opacity, frames_);
 }
+
+std::size_t Renderer::keptBitmapPictures() const { return deviceBitmaps_ ? deviceBitmaps_->pictures() : 0; }
 
 bool Renderer::steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   if (!inFrame_ || !autoCache_) return false;
@@ -792,6 +782,7 @@ void Renderer::prune() {
     it = it->second.owner.expired() || stale(it->second.lastSeen) ? candidates_.erase(it) : std::next(it);
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
     it = it->second->data.expired() ? bitmaps_.erase(it) : std::next(it);
+  if (deviceBitmaps_) deviceBitmaps_->prune(frames_);
 }
 
 }  // namespace rt

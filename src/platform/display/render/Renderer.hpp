@@ -29,6 +29,7 @@ typedef struct _cairo cairo_t;
 namespace rt {
 
 class Bitmap;
+class DeviceBitmapCache;
 class Graphics;
 class TextField;
 
@@ -78,6 +79,8 @@ class Renderer {
   std::size_t cachedSubtrees() const { return caches_.size(); }
   std::size_t keptSubtrees() const { return autoCaches_.size(); }
   std::uint64_t cacheRedraws() const { return cacheRedraws_; }
+  // Pictures of bitmaps kept at the output's scale (tests, benchmarks).
+  std::size_t keptBitmapPictures() const;
 
  private:
   struct SubtreeCache;
@@ -102,6 +105,7 @@ class Renderer {
   std::unordered_map<const DisplayObject*, std::unique_ptr<SubtreeCache>> autoCaches_;
   std::unordered_map<const DisplayObject*, Candidate> candidates_;
   std::unordered_map<const BitmapData*, std::unique_ptr<BitmapSurface>> bitmaps_;
+  std::unique_ptr<DeviceBitmapCache> deviceBitmaps_;
   std::uint64_t cacheRedraws_ = 0;
   std::uint64_t frames_ = 0;
   bool inFrame_ = false;

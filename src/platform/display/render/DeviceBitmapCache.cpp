@@ -1,0 +1,213 @@
+#include "platform/display/render/DeviceBitmapCache.hpp"
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace rt {
+
+namespace {
+
+void setMatrix(cairo_t* cr, const Matrix& m) {
+  cairo_matrix_t cm{m.a, m.b, m.c, m.d, m.tx, m.ty};
+  cairo_set_matrix(cr, &cm);
+}
+
+// A scale that a kept picture can stand for: finite, neither tiny nor huge.
+bool keepableScale(double s) { return std::isfinite(s) && std::abs(s) > 1.0 / 64 && std::abs(s) < 64; }
+
+std::size_t pictureBytes(cairo_surface_t* picture) {
+  return static_cast<std::size_t>(cairo_image_surface_get_stride(picture)) *
+         static_cast<std::size_t>(cairo_image_surface_get_height(picture));
+}
+
+// The whole pixels [first, first + count) that the span [origin, origin + length) touches.
+void pixelSpan(double origin, double length, int& first, int& count) {
+  double lo = std::min(origin, origin + length), hi = std::max(origin, origin + length);
+  first = static_cast<int>(std::floor(lo));
+  count = static_cast<int>(std::ceil(hi)) - first;
+}
+
+}  // namespace
+
+DeviceBitmapCache::Entry::~Entry() {
+  if (picture) cairo_surface_destroy(picture);
+}
+
+DeviceBitmapCache::~DeviceBitmapCache() = default;
+
+std::size_t DeviceBitmapCache::KeyHash::operator()(const Key& k) const {
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.data);
+  auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ull + (h >> 29); };
+  mix(static_cast<std::uint64_t>(k.a));
+  mix(static_cast<std::uint64_t>(k.d));
+  mix((static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.px)) << 32) |
+      static_cast<std::uint32_t>(k.py));
+  mix(static_cast<std::uint64_t>(k.filter) * 2 + (k.tinted ? 1 : 0));
+  return static_cast<std::size_t>(h);
+}
+
+std::size_t DeviceBitmapCache::pictures() const {
+  std::size_t n = 0;
+  for (const auto& [key, entry] : entries_) n += entry->picture ? 1 : 0;
+  return n;
+}
+
+bool DeviceBitmapCache::hasClearBorder(const BitmapData& data) {
+  const int w = data.width(), h = data.height();
+  auto clear = [&data](int x, int y) { return (data.getPixel32(x, y) >> 24) == 0; };
+  for (int x = 0; x < w; ++x)
+    if (!clear(x, 0) || !clear(x, h - 1)) return false;
+  for (int y = 0; y < h; ++y)
+    if (!clear(0, y) || !clear(w - 1, y)) return false;
+  return w > 0 && h > 0;
+}
+
+bool DeviceBitmapCache::clearBorder(const std::shared_ptr<const BitmapData>& data,
+                                    const ColorTransform& tint) {
+  // An alpha offset makes transparent pixels show.
+  if (tint.alphaOffset > 0) return false;
+  Border& b = borders_[data.get()];
+  if (b.data.lock() != data || b.version != data->version()) {
+    b.data = data;
+    b.version = data->version();
+    b.clear = hasClearBorder(*data);
+  }
+  return b.clear;
+}
+
+void DeviceBitmapCache::paint(cairo_t* cr, cairo_surface_t* source, int width, int height, const Matrix& m,
+                              int filter, double opacity, bool clearBorder) {
+  setMatrix(cr, m);
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), static_cast<cairo_filter_t>(filter));
+  // The rectangle gives the edges their coverage; padding keeps the filter from fading them twice.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  if (clearBorder && m.b == 0 && m.c == 0) {
+    // Around a transparent border the padding is transparent too: nothing needs edge coverage.
+    int left, top, w, h;
+    pixelSpan(m.tx, m.a * width, left, w);
+    pixelSpan(m.ty, m.d * height, top, h);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, w, h);
+  } else {
+    cairo_rectangle(cr, 0, 0, width, height);
+  }
+  if (opacity >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, opacity);
+    cairo_restore(cr);
+  }
+  cairo_identity_matrix(cr);
+}
+
+void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData>& data,
+                             cairo_surface_t* source, const ColorTransform& tint, const Matrix& m, int filter,
+                             double opacity, std::uint64_t frame) {
+  const int width = data->width(), height = data->height();
+  const bool unturned = m.b == 0 && m.c == 0;
+  const bool plainCopy = std::abs(m.a - 1) < 1e-9 && std::abs(m.d - 1) < 1e-9 && m.tx == std::floor(m.tx) &&
+                         m.ty == std::floor(m.ty);
+  // Turned, skewed or already on whole pixels at scale 1: cairo's own copy is as quick.
+  if (!unturned || plainCopy || !keepableScale(m.a) || !keepableScale(m.d) ||
+      std::abs(m.a * width * m.d * height) > MAX_PICTURE_PIXELS) {
+    paint(cr, source, width, height, m, filter, opacity);
+    return;
+  }
+  prune(frame);
+  const bool clear = clearBorder(data, tint);
+  // Drawings that never come to rest at one place outside frames (nothing lets them go then).
+  if (entries_.size() >= MAX_ENTRIES) {
+    entries_.clear();
+    bytes_ = 0;
+  }
+  const double wholeX = std::floor(m.tx), wholeY = std::floor(m.ty);
+  const double fx = m.tx - wholeX, fy = m.ty - wholeY;
+  const Key key{data.get(),
+                !tint.isIdentity(),
+                filter,
+                std::llround(m.a * 4294967296.0),
+                std::llround(m.d * 4294967296.0),
+                std::min(PHASES - 1, static_cast<int>(fx * PHASES)),
+                std::min(PHASES - 1, static_cast<int>(fy * PHASES))};
+  auto& slot = entries_[key];
+  if (slot && (slot->data.lock() != data || slot->version != data->version() || !(slot->tint == tint))) {
+    if (slot->picture) bytes_ -= pictureBytes(slot->picture);
+    slot.reset();
+  }
+  if (!slot) {
+    // Seen for the first time: drawn directly, and remembered.
+    slot = std::make_unique<Entry>();
+    slot->data = data;
+    slot->version = data->version();
+    slot->tint = tint;
+    slot->lastUsed = frame;
+    paint(cr, source, width, height, m, filter, opacity, clear);
+    return;
+  }
+  slot->lastUsed = frame;
+  if (!slot->picture && !makePicture(*slot, source, width, height, m, filter, fx, fy, clear)) {
+    paint(cr, source, width, height, m, filter, opacity, clear);
+    return;
+  }
+  const double x = wholeX + slot->left, y = wholeY + slot->top;
+  const int w = cairo_image_surface_get_width(slot->picture),
+            h = cairo_image_surface_get_height(slot->picture);
+  cairo_set_source_surface(cr, slot->picture, x, y);
+  cairo_rectangle(cr, x, y, w, h);
+  if (opacity >= 1) {
+    cairo_fill(cr);
+  } else {
+    cairo_save(cr);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, opacity);
+    cairo_restore(cr);
+  }
+}
+
+bool DeviceBitmapCache::makePicture(Entry& e, cairo_surface_t* source, int width, int height, const Matrix& m,
+                                    int filter, double fx, double fy, bool clear) {
+  int left, top, w, h;
+  pixelSpan(fx, m.a * width, left, w);
+  pixelSpan(fy, m.d * height, top, h);
+  if (w <= 0 || h <= 0) return false;
+  const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  if (bytes_ + bytes > MAX_BYTES) return false;
+  cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(picture);
+    return false;
+  }
+  // The same drawing as the direct one, over transparent pixels, with the picture's top-left
+  // pixel where the whole pixel (left, top) of the output is.
+  cairo_t* cr = cairo_create(picture);
+  paint(cr, source, width, height, Matrix(m.a, 0, 0, m.d, fx - left, fy - top), filter, 1, clear);
+  cairo_destroy(cr);
+  cairo_surface_flush(picture);
+  e.picture = picture;
+  e.left = left;
+  e.top = top;
+  bytes_ += pictureBytes(picture);
+  return true;
+}
+
+void DeviceBitmapCache::prune(std::uint64_t frame) {
+  if (frame < prunedAt_ + KEEP_FRAMES) return;
+  prunedAt_ = frame;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    const Entry& e = *it->second;
+    if (e.lastUsed + KEEP_FRAMES <= frame || e.data.expired()) {
+      if (e.picture) bytes_ -= pictureBytes(e.picture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = borders_.begin(); it != borders_.end();)
+    it = it->second.data.expired() ? borders_.erase(it) : std::next(it);
+}
+
+}  // namespace rt
