@@ -63,11 +63,13 @@ void TextField::changed() {
 }
 
 void TextField::setText(std::string text) {
+  if (text == text_) return;
   text_ = std::move(text);
   changed();
 }
 
 void TextField::setFormat(const TextFormat& format) {
+  if (format == format_) return;
   format_ = format;
   changed();
 }
@@ -112,6 +114,7 @@ void TextField::setBold(bool bold) {
 }
 
 void TextField::setBoxSize(double w, double h) {
+  if (w == boxWidth_ && h == boxHeight_) return;
   boxWidth_ = w;
   boxHeight_ = h;
   changed();
