@@ -79,7 +79,8 @@ bool covers(const std::vector<DamageRect>& damage, int x, int y) {
 ::testing::AssertionResult coversArea(const std::vector<DamageRect>& damage, int x0, int y0, int x1, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (!covers(damage, x, y)) return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is not redrawn";
+      if (!covers(damage, x, y))
+        return ::testing::AssertionFailure() << "(" << x << ", " << y << ") is not redrawn";
   return ::testing::AssertionSuccess();
 }
 
@@ -115,7 +116,8 @@ TEST_P(DamageOf, CoversWhatChangedAndLittleElse) {
   RenderSurface whole(120, 120);
   Renderer().renderStage(*scene.stage, whole);
   for (int y = 0; y < 120; ++y)
-    for (int x = 0; x < 120; ++x) ASSERT_TRUE(colorNear(surface.pixel(x, y), whole.pixel(x, y), 1)) << x << ", " << y;
+    for (int x = 0; x < 120; ++x)
+      ASSERT_TRUE(colorNear(surface.pixel(x, y), whole.pixel(x, y), 1)) << x << ", " << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,22 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Change{"moved", [](Scene& s) { s.box->setX(40); }, 10, 10, 70, 30},
         Change{"faded", [](Scene& s) { s.box->setAlpha(0.5); }, 10, 10, 30, 30},
-        Change{"tinted", [](Scene& s) { s.box->setColorTransform(ColorTransform::tint(0x00ff00, 1)); }, 10, 10, 30, 30},
+        Change{"tinted", [](Scene& s) { s.box->setColorTransform(ColorTransform::tint(0x00ff00, 1)); }, 10,
+               10, 30, 30},
         Change{"hidden", [](Scene& s) { s.circle->setVisible(false); }, 72, 12, 88, 28},
         Change{"child removed", [](Scene& s) { s.holder->removeChild(s.circle); }, 72, 12, 88, 28},
-        Change{"child added", [](Scene& s) { s.holder->addChild(circleShape(0x30d050, 40, 80, 6)); }, 34, 74, 46, 86},
+        Change{"child added", [](Scene& s) { s.holder->addChild(circleShape(0x30d050, 40, 80, 6)); }, 34, 74,
+               46, 86},
         Change{"parent moved", [](Scene& s) { s.holder->setY(5); }, 72, 12, 88, 33},
-        Change{"drawing redrawn", [](Scene& s) { s.circle->graphics().drawCircle(80, 34, 4); }, 76, 30, 84, 38},
+        Change{"drawing redrawn", [](Scene& s) { s.circle->graphics().drawCircle(80, 34, 4); }, 76, 30, 84,
+               38},
         Change{"clip frame", [](Scene& s) { s.clip->nextFrame(); }, 10, 100, 50, 110},
         Change{"text", [](Scene& s) { s.text->setText("Hello there"); }, 10, 60, 70, 80},
         Change{"bitmap pixels", [](Scene& s) { s.pixels->setPixel32(3, 3, 0xffffffff); }, 93, 93, 94, 94},
-        Change{"pixels written directly", [](Scene& s) {
+        Change{"pixels written directly",
+               [](Scene& s) {
                  s.pixels->data()[0] = 0xff000000;
                  s.pixels->markChanged();
-               }, 90, 90, 91, 91},
+               },
+               90, 90, 91, 91},
         Change{"mask moved elsewhere", [](Scene& s) { s.maskShape->setX(20); }, 60, 40, 100, 60},
         Change{"mask taken away", [](Scene& s) { s.panel->setMask(nullptr); }, 60, 40, 100, 60},
-        Change{"order", [](Scene& s) { s.stage->setChildIndex(s.box, s.stage->numChildren() - 1); }, 10, 10, 30, 30}),
+        Change{"order", [](Scene& s) { s.stage->setChildIndex(s.box, s.stage->numChildren() - 1); }, 10, 10,
+               30, 30}),
     [](const auto& info) {
       std::string name = info.param.what;
       std::replace(name.begin(), name.end(), ' ', '_');

@@ -31,7 +31,7 @@ constexpr int AUTO_CACHE_FRAMES = 2;
 // put on whole pixels, bitmaps snapped).
 constexpr int FOOTPRINT_SPARE = 2;
 // A frame redraws at most this many rectangles; more are merged.
-constexpr std::size_t MAX_DAMAGE_RECTS = 8;
+constexpr std::size_t MAX_DAMAGE_RECTS = 16;
 // Pixels drawn around a redrawn rectangle and left out of the copy (see drawPart).
 constexpr int PART_MARGIN = 2;
 
@@ -208,8 +208,7 @@ const DisplayObjectContainer* containerOf(const DisplayObject& o) {
 
 // What a kept picture of a subtree would spare: roughly how much vector drawing, text and bitmaps
 // it holds, and whether anything in it cannot be kept in a picture: a blend mode (it needs what
-// lies below the subtree), a mask that lives outside it (it moves by itself) or a button (its looks
-// are not in the tree).
+// lies below the subtree) or a mask that lives outside it (it moves by itself).
 struct Worth {
   double cost = 0;
   std::size_t items = 0;  // paths, texts (4 each) and bitmaps, hidden ones too
@@ -219,12 +218,14 @@ struct Worth {
 void weigh(const DisplayObject& top, const DisplayObject& o, bool isTop, bool shown, Worth& w) {
   shown = shown && o.visible() && !o.isMask();
   if (shown && !isTop && o.blendMode() != BlendMode::Normal) w.unkeepable = true;
-  if (shown && o.mask() && !(containerOf(top) && containerOf(top)->contains(o.mask().get()))) w.unkeepable = true;
+  if (shown && o.mask() && !(containerOf(top) && containerOf(top)->contains(o.mask().get())))
+    w.unkeepable = true;
   if (const Graphics* g = graphicsOf(o)) {
     w.items += g->items().size();
     for (const auto& item : g->items()) {
       if (!shown || (!item.fill && !item.stroke)) continue;
-      bool gradient = (item.fill && item.fill->paint.gradient) || (item.stroke && item.stroke->paint.gradient);
+      bool gradient =
+          (item.fill && item.fill->paint.gradient) || (item.stroke && item.stroke->paint.gradient);
       w.cost += (gradient ? 4 : 1) + static_cast<double>(item.path.segments().size()) / 16;
     }
   }
@@ -237,14 +238,14 @@ void weigh(const DisplayObject& top, const DisplayObject& o, bool isTop, bool sh
       w.items += 1;
       if (shown) w.cost += 0.25;
       break;
-    case DisplayKind::Button:
-      w.unkeepable = true;
-      break;
     default:
       break;
   }
   if (auto* c = containerOf(o))
     for (const auto& child : c->children()) weigh(top, *child, false, shown, w);
+  if (o.displayKind() == DisplayKind::Button)
+    if (auto look = static_cast<const SimpleButton&>(o).currentStateObject())
+      weigh(top, *look, false, shown, w);
 }
 
 // Whether an object's content paints in one go, so an alpha below 1 can go straight onto its
@@ -406,10 +407,9 @@ const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, 
                                                             std::uint32_t background,
                                                             const DisplayObject* overlay) {
   const Matrix sm = stageMatrix(stage, target.width(), target.height());
-  const bool whole = invalidated_ || target.serial() != last_.surface ||
-                     target.width() != last_.width || target.height() != last_.height ||
-                     !(sm == last_.matrix) || background != last_.background || &stage != last_.stage ||
-                     overlay != last_.overlay;
+  const bool whole = invalidated_ || target.serial() != last_.surface || target.width() != last_.width ||
+                     target.height() != last_.height || !(sm == last_.matrix) ||
+                     background != last_.background || &stage != last_.stage || overlay != last_.overlay;
   last_ = {target.serial(), target.width(), target.height(), sm, background, &stage, overlay};
   invalidated_ = false;
   incremental_ = true;
