@@ -1003,7 +1003,9 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
   if (!drawable(base)) return;
   // A kept picture is redrawn whenever its place changes, so it needs to hold only what the
   // frame shows.
-  const PixelBox visible = exact ? boxOf(frame_) : PixelBox{0, 0, 0, 0};
+  const PixelBox frame = boxOf(frame_);
+  const PixelBox visible =
+      exact ? PixelBox{frame.x0 - 1, frame.y0 - 1, frame.x1 + 1, frame.y1 + 1} : PixelBox{0, 0, 0, 0};
   auto& caches = exact ? autoCaches_ : caches_;
   auto& entry = caches[&o];
   if (!entry || entry->owner.lock().get() != &o) {
