@@ -126,14 +126,17 @@ std::shared_ptr<rt::DisplayObject> findShown(const std::shared_ptr<rt::DisplayOb
 }
 
 // The whole game (Main and its screen flow) on a fresh progress record, every frame drawn as the
-// window host draws it.
+// window host draws it: over the last frame, into one surface of the screen's size.
 class Game {
  public:
-  Game(ScreenKind first, const std::string& level, StartTimes& times) {
+  Game(ScreenKind first, const std::string& level, StartTimes& times, int width = 584, int height = 853)
+      : surface(width, height) {
     rt::UrlOpener::replaceShared(std::make_unique<rt::RecordingUrlOpener>());
     auto start = Clock::now();
     rt::HeadlessOptions options;
     options.seed = 7;
+    options.screenWidth = width;
+    options.screenHeight = height;
     host = std::make_unique<rt::HeadlessHost>(options);
     times.library = msSince(start);
 
@@ -241,7 +244,7 @@ class Game {
   TempFolder saves;
   std::unique_ptr<rt::HeadlessHost> host;
   std::shared_ptr<Main> main;
-  rt::RenderSurface surface{584, 853};
+  rt::RenderSurface surface;
   int shotsFired = 0;
 };
 
@@ -460,11 +463,12 @@ BENCHMARK_CAPTURE(BM_EnterLevel, l29_small, "l29")->UseManualTime()->Unit(benchm
 BENCHMARK_CAPTURE(BM_EnterLevel, l24_dense, "l24")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One frame of the whole game on a level's play screen (Main's frame, the play screen's update,
-// the drawing at the design size), 30 s of virtual time with a shot a second. The second form
-// takes Main's stage-sized mask away, to show what drawing through that mask costs each frame.
-void BM_GameFrame(benchmark::State& state, const char* level, bool masked) {
+// the drawing into one surface of the screen's size, as the window draws it), 30 s of virtual
+// time with a shot a second. The unmasked form takes Main's stage-sized mask away, to show what
+// drawing through that mask costs each frame.
+void BM_GameFrame(benchmark::State& state, const char* level, bool masked, int width, int height) {
   StartTimes times;
-  Game game(ScreenKind::Game, level, times);
+  Game game(ScreenKind::Game, level, times, width, height);
   if (!game.play()) {
     state.SkipWithError("no play screen");
     return;
@@ -482,9 +486,51 @@ void BM_GameFrame(benchmark::State& state, const char* level, bool masked) {
     benchmark::DoNotOptimize(game.surface.data());
   }
 }
-BENCHMARK_CAPTURE(BM_GameFrame, l24_dense, "l24", true)->Iterations(1050)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_unmasked, "l24", false)
+BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_584x853, "l24", true, 584, 853)
     ->Iterations(1050)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_1080x1577, "l24", true, 1080, 1577)
+    ->Iterations(1050)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_1440x2104, "l24", true, 1440, 2104)
+    ->Iterations(1050)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GameFrame, l24_dense_unmasked, "l24", false, 584, 853)
+    ->Iterations(1050)
+    ->Unit(benchmark::kMillisecond);
+
+// One frame of the menu or the map as the game shows them (their clips playing, the snow
+// falling), drawn the same way, after 2 s of settling: 10 s of frames, no input.
+void BM_ScreenFrame(benchmark::State& state, ScreenKind screen, int width, int height) {
+  StartTimes times;
+  Game game(screen, "", times, width, height);
+  if (!game.waitFor(screen)) {
+    state.SkipWithError("the screen did not come");
+    return;
+  }
+  game.runFor(2);
+  for (auto _ : state) {
+    game.frame();
+    benchmark::DoNotOptimize(game.surface.data());
+  }
+}
+BENCHMARK_CAPTURE(BM_ScreenFrame, menu_584x853, ScreenKind::Menu, 584, 853)
+    ->Iterations(350)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, menu_1080x1577, ScreenKind::Menu, 1080, 1577)
+    ->Iterations(350)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, menu_1440x2104, ScreenKind::Menu, 1440, 2104)
+    ->Iterations(350)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, map_584x853, ScreenKind::Map, 584, 853)
+    ->Iterations(350)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, map_1080x1577, ScreenKind::Map, 1080, 1577)
+    ->Iterations(350)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ScreenFrame, map_1440x2104, ScreenKind::Map, 1440, 2104)
+    ->Iterations(350)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,11 +59,7 @@ std::shared_ptr<Main> Main::create(MainSetup setup) {
 
 Main::Main(MainSetup setup) : setup_(std::move(setup)) {}
 
-Main::~Main() {
-  if (listeningBus_)
-    GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this,
-                                                       &Main::onFlushTipsNum);
-}
+Main::~Main() {}
 
 void Main::startUp() {
   setTabChildren(false);
@@ -84,17 +80,12 @@ void Main::setUp() {
   levels = LevelsReader::read(setup_.LevelsData, setup_.levelsFile);
   if (!setup_.storage) setup_.storage = std::make_shared<rt::Storage>(rt::Storage::defaultDirectory());
   stats = std::make_shared<Stats>(levels, setup_.storage);
-  // The progress saves the counts before any screen refreshes its counters.
-  GlobalDispatcher::dispatcher().addEventListener(GameEvent::FLUSH_TIPS_NUM, this, &Main::onFlushTipsNum);
-  listeningBus_ = true;
   Sounds::setSounds(stats->soundSwitch());
   Sounds::setMusic(stats->musicSwitch());
   BitmapCache::setLibrary(setup_.library);
   ad_ = std::make_shared<iosAd>(std::static_pointer_cast<rt::DisplayObject>(shared_from_this()));
   addChild(ad_);
 }
-
-void Main::onFlushTipsNum(rt::Event&) { stats->saveCoin(); }
 
 int32_t Main::clockNow() const { return static_cast<int32_t>(rt::Anim::clock().millis()); }
 

@@ -77,7 +77,6 @@ class Main : public rt::Sprite {
   void installFaded(const std::shared_ptr<State>& old, const std::shared_ptr<State>& next, ScreenKind kind);
   void holdLoop();
   void restartLoop();
-  void onFlushTipsNum(rt::Event& event);
   int32_t clockNow() const;
 
   MainSetup setup_;
@@ -90,5 +89,4 @@ class Main : public rt::Sprite {
   ScreenKind kind_ = ScreenKind::None;
   bool looping_ = false;
   bool restarted_ = false;
-  bool listeningBus_ = false;
 };

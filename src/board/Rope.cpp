@@ -1,5 +1,7 @@
 #include "board/Rope.hpp"
 
+#include <box2d/b2_broad_phase.h>
+
 #include <iostream>
 
 #include "board/Ball.hpp"
@@ -50,29 +52,36 @@ void Rope::make(b2World* world) {
   WorldObject::make(world);
 }
 
+// The held ball is the first whose box, as the engine keeps it for its queries (the fixture's
+// box widened by b2_aabbExtension on every side), covers a strip 6 pixels wide and 3 high just
+// below the end's centre. The engine's tree is asked directly, since a query's report names the
+// fixture but not the box it matched.
 Ball* Rope::findNearestBall(const Body& end) const {
   const b2Vec2 p = end._obj->GetPosition();
   b2AABB region;
   region.lowerBound.Set(p.x - 0.1f, p.y + 0.1f);
   region.upperBound.Set(p.x + 0.1f, p.y + 0.2f);
-  struct Finder : b2QueryCallback {
+  struct Finder {
+    const b2BroadPhase* tree;
     b2AABB region;
     Ball* found = nullptr;
-    bool ReportFixture(b2Fixture* f) override {
-      const b2AABB& box = f->GetAABB(0);
+    bool QueryCallback(int32 proxyId) {
+      const b2AABB& box = tree->GetFatAABB(proxyId);
       const bool covers = box.lowerBound.x <= region.lowerBound.x &&
                           box.lowerBound.y <= region.lowerBound.y &&
                           box.upperBound.x >= region.upperBound.x && box.upperBound.y >= region.upperBound.y;
       if (!covers) return true;
-      if (auto* ball = dynamic_cast<Ball*>(Body::fromFixture(f))) {
+      auto* proxy = static_cast<b2FixtureProxy*>(tree->GetUserData(proxyId));
+      if (auto* ball = dynamic_cast<Ball*>(Body::fromFixture(proxy->fixture))) {
         found = ball;
         return false;
       }
       return true;
     }
-  } finder;
-  finder.region = region;
-  _world->QueryAABB(&finder, region);
+  };
+  const b2BroadPhase& tree = _world->GetContactManager().m_broadPhase;
+  Finder finder{&tree, region};
+  tree.Query(&finder, region);
   return finder.found;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/GameEvent.hpp"
+#include "core/GlobalDispatcher.hpp"
 #include "core/LevelText.hpp"
 #include "core/MathUtil.hpp"
 
@@ -15,7 +17,7 @@ void logLine(const std::string& text) { std::cerr << "frostpop: progress: " << t
 // A saved count: numbers lose their fraction, and decimal text is read as its number.
 std::optional<uint32_t> countOf(const json& v) {
   if (v.is_number_unsigned())
-    return static_cast<uint32_t>(std::min<uint64_t>(v.get<uint64_t>(), 4294967295u));
+    return static_cast<uint32_t>(std::min<uint64_t>(v.get<uint64_t>(), Stats::MAX_COUNT));
   if (v.is_number()) return MathUtil::toUnsigned(v.get<double>());
   if (v.is_string()) {
     const std::string& s = v.get_ref<const std::string&>();
@@ -40,6 +42,11 @@ Stats::Stats(std::shared_ptr<const Levels> levels, std::shared_ptr<rt::Storage> 
     : levels_(std::move(levels)), storage_(std::move(storage)) {
   if (!levels_) levels_ = std::make_shared<Levels>(nullptr);
   load();
+  GlobalDispatcher::dispatcher().addEventListener(GameEvent::FLUSH_TIPS_NUM, this, &Stats::saveCoin);
+}
+
+Stats::~Stats() {
+  GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, this, &Stats::saveCoin);
 }
 
 bool Stats::openRecord() {
@@ -134,6 +141,8 @@ void Stats::save() {
   writeCounts();
   flushRecord();
 }
+
+void Stats::saveCoin(rt::Event&) { saveCoin(); }
 
 void Stats::saveCoin() {
   if (!openRecord()) return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Levels.hpp"
+#include "platform/display/Event.hpp"
 #include "platform/storage/Storage.hpp"
 
 // The player's progress and the rules over it: best scores, stars picked, skipped levels, coins
@@ -18,9 +19,15 @@ class Stats {
   static constexpr uint32_t MAX_SKIPS = 3;
   static constexpr double GOLDSTAR_PERCENT = 0.25;
   static constexpr const char* RECORD_NAME = "progress2";
+  // The most a count holds (coins, boosters, scores); a larger saved number reads as this, and
+  // a booster count there takes no more.
+  static constexpr uint32_t MAX_COUNT = 4294967295u;
 
-  // Loads the saved progress from `storage`. The game event "flush_tips_num" is to call `saveCoin`.
+  // Loads the saved progress from `storage`, then saves the counts on every "flush_tips_num" game
+  // event for as long as it lives (it is the first listener, so the counts are saved before any
+  // screen refreshes its counters).
   Stats(std::shared_ptr<const Levels> levels, std::shared_ptr<rt::Storage> storage);
+  ~Stats();
   Stats(const Stats&) = delete;
   Stats& operator=(const Stats&) = delete;
 
@@ -51,6 +58,7 @@ class Stats {
 
   // Writes the coin and booster counts and flushes the record.
   void saveCoin();
+  void saveCoin(rt::Event& event);
   void saveSoundsState(bool on);
   void saveMusicState(bool on);
 

@@ -37,9 +37,18 @@ void BoosterPopup::listen(const char* child, const char* type, void (BoosterPopu
 
 void BoosterPopup::showf(rt::Event&) { Sounds::playSound("btn_down"); }
 
+uint32_t& BoosterPopup::count() const {
+  return type_ == 0 ? stats->removecolorBonusNum : stats->anyballBonusNum;
+}
+
+bool BoosterPopup::canBuy() const {
+  return stats && stats->gameCoin >= price() && count() < Stats::MAX_COUNT;
+}
+
 void BoosterPopup::buy(rt::Event&) {
   Sounds::playSound("btn_down");
-  if (!stats || stats->gameCoin < price()) return;
+  // A booster that cannot be added is not sold: nothing is charged and the offer stays.
+  if (!canBuy()) return;
   continueHandler();
   gotoAndStop(2);
   listen("continue_btn", rt::MouseEvent::CLICK, &BoosterPopup::closeBuy);
@@ -49,10 +58,7 @@ void BoosterPopup::continueHandler() {
   Sounds::playSound("btn_down");
   if (!parent()) return;
   stats->gameCoin -= price();
-  if (type_ == 0)
-    ++stats->removecolorBonusNum;
-  else
-    ++stats->anyballBonusNum;
+  ++count();
   GameEvent changed(GameEvent::FLUSH_TIPS_NUM);
   GlobalDispatcher::dispatcher().dispatchEvent(changed);
 }

@@ -37,6 +37,9 @@ class BoosterPopup : public State {
 
  private:
   void able();
+  // Enough coins for the price, and room in the offered booster's count for one more.
+  bool canBuy() const;
+  uint32_t& count() const;
   void continueHandler();
   void listen(const char* child, const char* type, void (BoosterPopup::*handler)(rt::Event&));
 

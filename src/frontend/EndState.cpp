@@ -1,12 +1,12 @@
 #include "frontend/EndState.hpp"
 
 #include "core/Sounds.hpp"
+#include "frontend/ScreenClip.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
 EndState::EndState(const rt::ClipLibrary& library, std::shared_ptr<Stats>) {
-  screen = library.createClip("EndScreen");
-  if (!screen) screen = std::make_shared<rt::MovieClip>();
+  screen = ScreenClip::create(library, "EndScreen");
   addChild(screen);
   Sounds::load("end");
   Sounds::playMusic("music");

@@ -1,10 +1,10 @@
 #include "frontend/IntroState.hpp"
 
+#include "frontend/ScreenClip.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
 IntroState::IntroState(const rt::ClipLibrary& library) {
-  intro = library.createClip("IntroClip");
-  if (!intro) intro = std::make_shared<rt::MovieClip>();
+  intro = ScreenClip::create(library, "IntroClip");
   addChild(intro);
 }
 

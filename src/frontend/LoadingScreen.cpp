@@ -45,15 +45,15 @@ void LoadingScreen::onBoard(const std::string& body) {
     errorHandler("the board has no Unit");
     return;
   }
-  appId_ = unit.child("appId").text().as_string();
+  appId_ = PromotionBoard::trimmed(unit.child("appId").text().as_string());
   boardRead_ = true;
-  showPic(unit.child("image").text().as_string());
+  showPic(PromotionBoard::trimmed(unit.child("image").text().as_string()));
   if (auto ad = adMc()) ad->addEventListener(rt::MouseEvent::CLICK, this, &LoadingScreen::onBoardClick);
 }
 
 void LoadingScreen::showPic(const std::string& address) {
-  if (!board_.onServer(address)) {
-    errorHandler("the board's picture is not on the promotion server");
+  if (!rt::HttpClient::isWebAddress(address)) {
+    errorHandler("the board's picture is not at an absolute http or https address");
     return;
   }
   picRequest_.getPicture(

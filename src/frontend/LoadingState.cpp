@@ -1,6 +1,7 @@
 #include "frontend/LoadingState.hpp"
 
 #include "core/Levels.hpp"
+#include "frontend/ScreenClip.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/display/MouseEvent.hpp"
@@ -14,8 +15,7 @@ constexpr double BAR_PAST_EDGE = 150;
 }  // namespace
 
 LoadingState::LoadingState(const rt::ClipLibrary& library, const std::string& levelName) {
-  screen = library.createClip("LoadingScreen");
-  if (!screen) screen = std::make_shared<rt::MovieClip>();
+  screen = ScreenClip::create(library, "LoadingScreen");
   if (auto play = child("play_btn")) play->setVisible(false);
   addChild(screen);
   nextLevel_ = levelName;

@@ -6,6 +6,7 @@
 #include "core/Stats.hpp"
 #include "frontend/BoosterPopup.hpp"
 #include "frontend/ClipButton.hpp"
+#include "frontend/ScreenClip.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/display/MouseEvent.hpp"
@@ -32,8 +33,7 @@ MapState::MapState(const rt::ClipLibrary& library_, std::shared_ptr<Stats> stats
     : library(library_), stats(std::move(stats_)) {
   iosAd::hideAdmob(0);
   iosAd::onLevelMapOpened();
-  screen = library.createClip("MapScreen");
-  if (!screen) screen = std::make_shared<rt::MovieClip>();
+  screen = ScreenClip::create(library, "MapScreen");
   addChild(screen);
   passPointer(screen->getChildByName("snowMc"));
   rt::Event none("none");

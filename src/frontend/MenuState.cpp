@@ -3,6 +3,7 @@
 #include "core/Sounds.hpp"
 #include "core/Stats.hpp"
 #include "frontend/ClipButton.hpp"
+#include "frontend/ScreenClip.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/display/MouseEvent.hpp"
 #include "platform/display/SimpleButton.hpp"
@@ -16,8 +17,7 @@ constexpr double FRAME_RATE = 24;
 MenuState::MenuState(const rt::ClipLibrary& library, std::shared_ptr<Stats> stats_)
     : stats(std::move(stats_)) {
   iosAd::onMenuOpened();
-  screen = library.createClip("MenuScreen");
-  if (!screen) screen = std::make_shared<rt::MovieClip>();
+  screen = ScreenClip::create(library, "MenuScreen");
   addChild(screen);
   showSoundSwitch();
   Sounds::load("menu");

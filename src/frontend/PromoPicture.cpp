@@ -1,6 +1,7 @@
 #include "frontend/PromoPicture.hpp"
 
 #include <algorithm>
+#include <iostream>
 
 #include "core/MathUtil.hpp"
 #include "platform/device/Settings.hpp"
@@ -26,7 +27,9 @@ PromoPicture::PromoPicture(std::string server, rt::HttpClient* http)
   loader_->setMask(square);
   loader_->setScale(PICTURE_SCALE);
   setMouseChildren(false);
-  request_.getPicture(pictureUrl_, [this](const rt::Picture& picture) { smoothOnComplete(picture); });
+  request_.getPicture(
+      pictureUrl_, [this](const rt::Picture& picture) { smoothOnComplete(picture); },
+      [](const std::string& reason) { std::clog << "promotion picture: " << reason << "\n"; });
 }
 
 std::string PromoPicture::digits(uint32_t number) {

@@ -7,20 +7,6 @@
 #include "platform/device/UrlOpener.hpp"
 #include "platform/net/HttpClient.hpp"
 
-namespace {
-// "http://host:port" of an absolute web address, lower-cased; empty when it is none.
-std::string origin(const std::string& url) {
-  if (!rt::HttpClient::isWebAddress(url)) return {};
-  const auto scheme = url.find("://");
-  auto end = url.find_first_of("/?#", scheme + 3);
-  std::string o = url.substr(0, end == std::string::npos ? url.size() : end);
-  for (char& c : o) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  // A user name before the host would let the rest of the address point elsewhere.
-  if (o.find('@') != std::string::npos) return {};
-  return o;
-}
-}  // namespace
-
 PromotionBoard PromotionBoard::fromSettings() {
   const rt::Settings& s = rt::Settings::shared();
   PromotionBoard board;
@@ -35,9 +21,11 @@ PromotionBoard PromotionBoard::fromSettings() {
   return board;
 }
 
-bool PromotionBoard::onServer(const std::string& url) const {
-  const std::string mine = origin(server);
-  return !mine.empty() && origin(url) == mine;
+std::string PromotionBoard::trimmed(const std::string& text) {
+  static const char* space = " \t\r\n";
+  const auto first = text.find_first_not_of(space);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
 std::string PromotionBoard::percentEncode(const std::string& text) {

@@ -12,7 +12,7 @@ class UrlOpener;
 struct PromotionBoard {
   static constexpr const char* BOARD_PATH = "/pic/Lanternway7_ScrollBoard.xml";
 
-  std::string server;             // scheme, host and port, e.g. "http://127.0.0.1:8080"
+  std::string server;             // scheme, host and port, e.g. "http://promotion.frostpop.invalid"
   std::string storeUrl;           // the game's own store page
   std::string storeReviewPrefix;  // iOS 1 to 6
   std::string storeAppPrefix;     // every other iOS version
@@ -23,9 +23,8 @@ struct PromotionBoard {
   // The running game's board: settings, device facts and shared services.
   static PromotionBoard fromSettings();
   std::string boardUrl() const { return server + BOARD_PATH; }
-  // Whether an address lies on the promotion server (same scheme, host and port): the board
-  // document is outside input, so nothing else is fetched on its word.
-  bool onServer(const std::string& url) const;
+  // The text without the white space around it (a board may be laid out on several lines).
+  static std::string trimmed(const std::string& text);
   // Percent-encodes everything but letters, digits and "-._~" (and a lone "." or ".." too).
   static std::string percentEncode(const std::string& text);
 };

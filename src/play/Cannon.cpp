@@ -91,6 +91,8 @@ void Cannon::update(double dt) {
   }
 }
 
+// A loaded ball ends the empty watch, even one that a held press fires on the next update: the
+// launcher counts its 2 s afresh from that shot.
 void Cannon::load() {
   if (ammo() == 0) return;
   if (ammoStandard > 0)
@@ -98,6 +100,7 @@ void Cannon::load() {
   else
     --ammoAdditional;
   ballLoaded = true;
+  emptyTimer = 0;
   start_loading.dispatch();
 }
 

@@ -3,6 +3,7 @@
 // that ties the progress to the sounds and the game event bus.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "core/LevelsReader.hpp"
 #include "core/Sounds.hpp"
 #include "core/Stats.hpp"
+#include "frontend/BoosterPopup.hpp"
 #include "frontend/FrontendClasses.hpp"
 #include "glue/iosAd.hpp"
 #include "platform/anim/Anim.hpp"
@@ -210,6 +212,71 @@ TEST_F(MainFlow, StartUpSetsTheSoundSwitchesAndSavesCoinsFirst) {
   EXPECT_EQ(onDisk, 42u);
   Sounds::setSounds(true);
   Sounds::setMusic(true);
+}
+
+// A booster popup with its buy_btn at (0, 400).
+const char* kBoosterPopup = R"(<library>
+  <clip class="Square"><rect width="40" height="40" fill="#fff"/></clip>
+  <clip class="BoosterPopup" base="BoosterPopup"><stop frame="1"/><stop frame="2"/>
+    <layer><key frame="1"><place class="Square" name="buy_btn" y="400"/></key>
+      <key frame="2"><place class="Square" name="continue_btn" y="400"/></key></layer>
+  </clip>
+</library>)";
+
+TEST_F(MainFlow, BoosterPurchasesAreSavedAtOnceAndStopAtTheCeiling) {
+  const uint32_t top = std::numeric_limits<uint32_t>::max();
+  struct Case {
+    const char* what;
+    uint32_t kind, coins, removecolor, anyball;
+    bool bought;
+  };
+  const Case cases[] = {
+      {"removecolor", BoosterPopup::REMOVECOLOR, 6, 2, 0, true},
+      {"anyball up to the ceiling", BoosterPopup::ANYBALL, 3, 0, top - 1, true},
+      {"removecolor at the ceiling", BoosterPopup::REMOVECOLOR, 6, top, 0, false},
+      {"anyball at the ceiling", BoosterPopup::ANYBALL, 10, 5, top, false},
+  };
+  auto loaded = library.loadString(kBoosterPopup, "main-test-popup.xml");
+  ASSERT_TRUE(loaded.ok()) << loaded.message();
+  auto levels = LevelsReader::read(kLevels, "main-test.xml");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir saves;
+    auto s = setup();
+    s.storage = std::make_shared<rt::Storage>(saves.path());
+    auto main = Main::create(s);
+    Stats& stats = *main->progress();
+    stats.gameCoin = c.coins;
+    stats.removecolorBonusNum = c.removecolor;
+    stats.anyballBonusNum = c.anyball;
+    stats.saveCoin();
+    int announced = 0;
+    rt::EventListener counter([&](rt::Event&) { ++announced; });
+    GlobalDispatcher::dispatcher().addEventListener(GameEvent::FLUSH_TIPS_NUM, counter);
+
+    auto popup = BoosterPopup::create(library, main->progress(), c.kind);
+    ASSERT_TRUE(popup);
+    stage->addChild(popup);
+    stage->pointerDown(20, 420);
+    stage->pointerUp(20, 420);
+    GlobalDispatcher::dispatcher().removeEventListener(GameEvent::FLUSH_TIPS_NUM, counter);
+    stage->removeChild(popup);
+
+    const bool removecolor = c.kind == BoosterPopup::REMOVECOLOR;
+    const uint32_t up = c.bought ? 1 : 0;
+    const uint32_t coins = c.bought ? c.coins - popup->price() : c.coins;
+    EXPECT_EQ(stats.gameCoin, coins);
+    EXPECT_EQ(stats.removecolorBonusNum, c.removecolor + (removecolor ? up : 0));
+    EXPECT_EQ(stats.anyballBonusNum, c.anyball + (removecolor ? 0 : up));
+    EXPECT_EQ(announced, static_cast<int>(up));
+    EXPECT_EQ(popup->currentFrame(), c.bought ? 2 : 1);
+    // The game saved the purchase on its announcement; nothing bought, nothing changed on disk.
+    Stats saved(levels, std::make_shared<rt::Storage>(saves.path()));
+    EXPECT_EQ(saved.gameCoin, stats.gameCoin);
+    EXPECT_EQ(saved.removecolorBonusNum, stats.removecolorBonusNum);
+    EXPECT_EQ(saved.anyballBonusNum, stats.anyballBonusNum);
+    stage->removeChild(main);
+  }
 }
 
 TEST_F(MainFlow, BrokenLevelsDocumentStopsTheStart) {

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "common/AudioDriver.hpp"
+#include "common/GameAssets.hpp"
+#include "platform/sound/MixerBackend.hpp"
+
 namespace {
 
 enum class Kind { Effect, Tick, Loop, GameLoop, Jingle };
@@ -99,10 +103,8 @@ Limits limitsOf(Kind kind) {
 
 bool isLoop(Kind k) { return k == Kind::Loop || k == Kind::GameLoop; }
 
-std::string soundPath(const std::string& asset) {
-  const char* dir = std::getenv("FROSTPOP_BUILD_ASSETS");
-  return std::string(dir ? dir : "build/assets") + "/sounds/" + asset + ".wav";
-}
+// The sound's file among the game's assets; the game finds it under the asset folders.
+std::string soundFile(const Entry& e) { return std::string("sounds/") + e.asset + ".wav"; }
 
 // A WAVE file read by hand: only 16-bit PCM is what the game ships.
 struct Pcm {
@@ -159,10 +161,11 @@ class SoundAssets : public ::testing::TestWithParam<Entry> {};
 
 TEST_P(SoundAssets, DecodesAndMeasuresUpToItsKind) {
   const Entry& e = GetParam();
-  const std::string path = soundPath(e.asset);
+  const auto path = rt::AssetLocator::find(soundFile(e));
+  ASSERT_TRUE(path) << gameassets::missing(soundFile(e));
   Pcm pcm;
   std::string why;
-  ASSERT_TRUE(readPcm(path, pcm, why)) << path << ": " << why;
+  ASSERT_TRUE(readPcm(*path, pcm, why)) << *path << ": " << why;
   EXPECT_EQ(pcm.format, 1) << "16-bit PCM expected";
   EXPECT_EQ(pcm.bits, 16);
   EXPECT_TRUE(pcm.rate == 44100 || pcm.rate == 22050) << pcm.rate;
@@ -194,12 +197,23 @@ TEST_P(SoundAssets, DecodesAndMeasuresUpToItsKind) {
   }
 }
 
-TEST_P(SoundAssets, LoopsCloseWithoutAGap) {
+// The sounds that loop: the music.
+class SoundLoops : public ::testing::TestWithParam<Entry> {};
+
+std::vector<Entry> loops() {
+  std::vector<Entry> out;
+  for (const Entry& e : kTable)
+    if (isLoop(e.kind)) out.push_back(e);
+  return out;
+}
+
+TEST_P(SoundLoops, CloseWithoutAGap) {
   const Entry& e = GetParam();
-  if (!isLoop(e.kind)) GTEST_SKIP() << "plays once";
+  const auto path = rt::AssetLocator::find(soundFile(e));
+  ASSERT_TRUE(path) << gameassets::missing(soundFile(e));
   Pcm pcm;
   std::string why;
-  ASSERT_TRUE(readPcm(soundPath(e.asset), pcm, why)) << why;
+  ASSERT_TRUE(readPcm(*path, pcm, why)) << *path << ": " << why;
   const std::size_t ch = static_cast<std::size_t>(pcm.channels);
   const std::size_t n = pcm.samples.size();
   const auto ms = [&](double m) { return static_cast<std::size_t>(m * 0.001 * pcm.rate) * ch; };
@@ -227,16 +241,23 @@ TEST(SoundTable, EveryBuiltSoundBelongsToTheTable) {
 }
 
 // The game's own decoder, SDL_mixer, takes every file and converts it to the mixer's format.
+// Nothing is heard: SDL's silent dummy driver, unless SDL_AUDIODRIVER names another.
 TEST(SoundTable, TheMixerLoadsEverySound) {
   ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0)
+      << "the mixer does not open on the audio driver " << audioDriver() << ": " << Mix_GetError();
   int rate = 0, channels = 0;
   Uint16 format = 0;
   ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
   std::set<std::string> done;
   for (const Entry& e : kTable) {
     if (!done.insert(e.asset).second) continue;
-    Mix_Chunk* chunk = Mix_LoadWAV(soundPath(e.asset).c_str());
+    const auto path = rt::AssetLocator::find(soundFile(e));
+    if (!path) {
+      ADD_FAILURE() << gameassets::missing(soundFile(e));
+      continue;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path->c_str());
     EXPECT_NE(chunk, nullptr) << e.asset << ": " << Mix_GetError();
     if (!chunk) continue;
     const double seconds = static_cast<double>(chunk->alen) / (rate * channels * 2);
@@ -249,12 +270,30 @@ TEST(SoundTable, TheMixerLoadsEverySound) {
   SDL_Quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKey, SoundAssets, ::testing::ValuesIn(kTable),
-                         [](const ::testing::TestParamInfo<Entry>& info) {
-                           std::string name = std::string(info.param.group) + "_" + info.param.key;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+// The game's mixer plays the music loops streamed from their files, and keeps the effects and
+// jingles decoded, ready to sound at once.
+TEST(SoundTable, MusicIsStreamedAndEffectsAreDecoded) {
+  rt::MixerBackend mixer;
+  ASSERT_TRUE(mixer.isOpen()) << "the mixer does not open on the audio driver " << audioDriver();
+  std::set<std::string> done;
+  for (const Entry& e : kTable) {
+    if (!done.insert(e.asset).second) continue;
+    const auto path = rt::AssetLocator::find(soundFile(e));
+    ASSERT_TRUE(path) << gameassets::missing(soundFile(e));
+    const rt::SampleId sample = mixer.load(*path);
+    ASSERT_NE(sample, 0) << *path;
+    EXPECT_EQ(mixer.isStreamed(sample), e.kind == Kind::Loop || e.kind == Kind::GameLoop) << e.asset;
+  }
+}
+
+std::string keyName(const ::testing::TestParamInfo<Entry>& info) {
+  std::string name = std::string(info.param.group) + "_" + info.param.key;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKey, SoundAssets, ::testing::ValuesIn(kTable), keyName);
+INSTANTIATE_TEST_SUITE_P(EveryLoop, SoundLoops, ::testing::ValuesIn(loops()), keyName);
 
 }  // namespace

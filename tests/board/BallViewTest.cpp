@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "board/BallType.hpp"
 #include "board/BallView.hpp"
 #include "board/BitmapCache.hpp"
 #include "platform/anim/Anim.hpp"
+#include "platform/device/AssetLocator.hpp"
 #include "platform/display/Bitmap.hpp"
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -20,7 +22,7 @@ constexpr std::uint32_t BLUE = 0x2F7CE0;
 class BallViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto result = library.loadFiles({"tests/board/fixtures/pictures.xml"});
+    auto result = library.loadFiles({FROSTPOP_BOARD_FIXTURES "/pictures.xml"});
     ASSERT_TRUE(result.ok()) << result.message();
     BitmapCache::setLibrary(&library);
     BitmapCache::clear();
@@ -195,10 +197,13 @@ TEST_F(BallViewTest, MarksAndDanger) {
 }
 
 TEST(BoardPictures, TheGamesLibraryHoldsEveryPictureTheBoardMakes) {
-  const char* assets = std::getenv("FROSTPOP_ASSETS");
-  if (!assets) GTEST_SKIP() << "FROSTPOP_ASSETS not set";
+  std::vector<std::filesystem::path> folders;
+  for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
+  std::string searched;
+  for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+  ASSERT_FALSE(folders.empty()) << "no clips folder under the asset folders:" << searched;
   rt::ClipLibrary library;
-  auto result = library.loadFolders({std::filesystem::path(assets) / "clips"});
+  auto result = library.loadFolders(folders);
   ASSERT_TRUE(result.ok()) << result.message();
   for (const char* name : {"BallClip", "IceClip", "AnyballClip", "RemovecolorClip", "RemoveMark",
                            "ball_trail", "ball_ice1", "ball_ice2", "ball_ice3", "ball_ice4", "ball_ice5"})

@@ -13,7 +13,7 @@ namespace {
 class Effects : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(library.loadFiles({"tests/board/fixtures/pictures.xml"}).ok());
+    ASSERT_TRUE(library.loadFiles({FROSTPOP_BOARD_FIXTURES "/pictures.xml"}).ok());
     BitmapCache::setLibrary(&library);
     rt::Anim::reset();
     layer = std::make_shared<EffectsLayer>();

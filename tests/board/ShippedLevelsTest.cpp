@@ -1,10 +1,10 @@
 // Every shipped level layout, built by the board: it loads, counts its balls and hangs still.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "board/Ball.hpp"
 #include "board/BallType.hpp"
@@ -14,6 +14,7 @@
 #include "board/BoardSound.hpp"
 #include "board/EffectsLayer.hpp"
 #include "platform/anim/Anim.hpp"
+#include "platform/device/AssetLocator.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
@@ -22,20 +23,23 @@ struct Shipped {
   rt::ClipLibrary library;
   bool ok = false;
   std::string why;
+  // The assets are found as the game finds them, whatever folder the program runs in.
   Shipped() {
-    const char* assets = std::getenv("FROSTPOP_ASSETS");
-    const char* built = std::getenv("FROSTPOP_BUILD_ASSETS");
-    if (!assets || !built) {
-      why = "asset folders not given";
-      return;
+    std::vector<std::filesystem::path> folders;
+    for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
+    auto result = library.loadFolders(folders);
+    const auto document = rt::AssetLocator::find("levels/levels.xml");
+    ok = result.ok() && library.hasClass("LevelsClip") && document;
+    if (!ok) {
+      std::string searched;
+      for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+      why = result.message() +
+            (library.hasClass("LevelsClip") ? "" : " no LevelsClip (the level_layouts build);") +
+            (document ? "" : " no levels/levels.xml;") + " asset folders:" + searched;
     }
-    auto result = library.loadFolders(
-        {std::filesystem::path(assets) / "clips", std::filesystem::path(built) / "clips"});
-    ok = result.ok() && library.hasClass("LevelsClip");
-    why = ok ? "" : result.message() + " (or no LevelsClip)";
     // Each level's gravity and first forecast, as the play screen hands them to the board.
     pugi::xml_document doc;
-    if (doc.load_file((std::filesystem::path(assets) / "levels" / "levels.xml").c_str())) {
+    if (document && doc.load_file(document->c_str())) {
       for (auto level : doc.child("levels").children("level")) {
         Weather w;
         w.gravity = level.child("gravity").text().as_double(0);
@@ -53,7 +57,7 @@ struct Shipped {
 
 TEST(ShippedLevels, EveryLayoutLoadsAndHangsStillInItsOwnWeather) {
   Shipped shipped;
-  if (!shipped.ok) GTEST_SKIP() << shipped.why;
+  ASSERT_TRUE(shipped.ok) << shipped.why;
   BitmapCache::setLibrary(&shipped.library);
   BoardSound::setPlayer([](std::string_view, double) {});
   auto probe = shipped.library.createClip("LevelsClip");

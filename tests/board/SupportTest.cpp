@@ -64,6 +64,37 @@ TEST_F(Support, RopeHoldsItsBallAndTheClusterThawsSilently) {
   EXPECT_LT(low->y(), 200) << "hanging, not dropping away";
 }
 
+// The rope's reach is judged on the boxes the engine keeps for its queries, each a tenth of a
+// metre (3 pixels) wider on every side than its fixture: a ball of radius 16 is held with its
+// centre up to 16 pixels to either side of the end's centre, from 13 above to 22 below it.
+TEST_F(Support, RopeHoldsABallWithinTheReachOfItsEnd) {
+  struct Case {
+    double dx, dy;  // the ball's centre from the rope end's centre, in pixels
+    bool held;
+  };
+  const Case cases[] = {
+      {0, R, true},     // right under the end, one radius lower
+      {15, R, true},    // to the side, beyond the fixture's own box
+      {-15, R, true},   // to the other side
+      {0, 20.5, true},  // low
+      {0, -12, true},   // above the end's centre
+      {17, R, false},   // out of reach to the side
+      {0, 23, false},   // too low
+      {0, -14, false},  // too high
+  };
+  for (const Case& c : cases) {
+    layout = std::make_shared<rt::MovieClip>();
+    ball(layout, 200 + c.dx, ropeEndY(20, 3) + c.dy, RED);
+    rope(layout, 200, 20, 3);
+    make();
+    auto* rope = dynamic_cast<Rope*>(world->children().back().get());
+    ASSERT_NE(rope, nullptr);
+    EXPECT_EQ(rope->heldBall() != nullptr, c.held) << "ball at " << c.dx << ", " << c.dy;
+    world->destroy();
+    world.reset();
+  }
+}
+
 TEST_F(Support, ClusterThatAlsoReachesAGluePointStaysFrozen) {
   box(layout, "glue", 200 + R + 10, ropeEndY(20, 3) + 3 * R, 20, 20);
   ball(layout, 200, ropeEndY(20, 3) + R, RED);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/LevelsError.hpp"
 #include "core/LevelsReader.hpp"
+#include "platform/device/AssetLocator.hpp"
 
 namespace {
 
@@ -109,11 +109,14 @@ TEST(LevelsReader, AcceptsWhatTheFormAllows) {
 
 namespace {
 
+// The game's own document, found where the game finds it, whatever folder the test runs from.
 TEST(LevelsReader, TheShippedDocumentReads) {
-  const char* assets = std::getenv("FROSTPOP_ASSETS");
-  std::filesystem::path path = std::filesystem::path(assets ? assets : "assets") / "levels" / "levels.xml";
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is not there yet";
-  auto levels = LevelsReader::readFile(path);
+  const auto document = rt::AssetLocator::find("levels/levels.xml");
+  std::string searched;
+  for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+  ASSERT_TRUE(document) << "the levels document levels/levels.xml is in none of the asset folders:"
+                        << searched;
+  auto levels = LevelsReader::readFile(*document);
   EXPECT_GE(levels->totalLevels(), 1u);
   for (uint32_t n = 1; n <= levels->totalLevels(); ++n) {
     std::string name = "l" + std::to_string(n);

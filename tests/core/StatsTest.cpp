@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/GameEvent.hpp"
+#include "core/GlobalDispatcher.hpp"
 #include "core/LevelsReader.hpp"
 #include "core/Stats.hpp"
 #include "storage/TempDir.hpp"
@@ -132,6 +134,25 @@ TEST(Stats, ALostLevelStillStoresSpentBoosters) {
   EXPECT_EQ(record["anyballBonusNum"], 1);
   EXPECT_EQ(record["gameCoin"], 1);
   EXPECT_EQ(record["topScores"], json::object());
+}
+
+TEST(Stats, SavesTheCountsOnTheGameEventWhileItLives) {
+  // Whoever holds a Stats (the game, the harness, the bot) has booster purchases saved at once.
+  Progress progress(levels(5));
+  {
+    auto stats = progress.open();
+    stats->gameCoin = 2;
+    stats->anyballBonusNum = 1;
+    GameEvent changed(GameEvent::FLUSH_TIPS_NUM);
+    GlobalDispatcher::dispatcher().dispatchEvent(changed);
+    EXPECT_EQ(progress.flushed()["gameCoin"], 2);
+    EXPECT_EQ(progress.flushed()["anyballBonusNum"], 1);
+  }
+  // Gone, it hears nothing more: the event reaches no freed progress.
+  std::filesystem::remove(progress.file());
+  GameEvent later(GameEvent::FLUSH_TIPS_NUM);
+  GlobalDispatcher::dispatcher().dispatchEvent(later);
+  EXPECT_FALSE(std::filesystem::exists(progress.file()));
 }
 
 TEST(Stats, PresentsAreKeptForWinsWithAStar) {

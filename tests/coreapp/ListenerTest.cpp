@@ -49,7 +49,7 @@ TEST(EventListenerManager, LeavesListenersRegisteredDirectlyAlone) {
   EXPECT_EQ(direct.clicks, 1);
 }
 
-TEST(EventListenerManager, DisableAllKeepsRecordsThatCanBeEnabledAgain) {
+TEST(EventListenerManager, DisableAllUnregistersEveryListenerAndKeepsItsRecords) {
   Screen screen;
   auto a = std::make_shared<rt::Sprite>();
   auto b = std::make_shared<rt::Sprite>();
@@ -60,6 +60,28 @@ TEST(EventListenerManager, DisableAllKeepsRecordsThatCanBeEnabledAgain) {
   EXPECT_EQ(elm.size(), 2u);
   EXPECT_FALSE(a->hasEventListener("rollOver"));
   EXPECT_FALSE(b->hasEventListener("rollOver"));
+  rt::Event over("rollOver");
+  a->dispatchEvent(over);
+  EXPECT_EQ(screen.clicks, 0);
+  elm.removeAll();
+  EXPECT_EQ(elm.size(), 0u);
+}
+
+TEST(ListenerRecord, ADisabledRecordListensAgainOnceEnabled) {
+  Screen screen;
+  auto button = std::make_shared<rt::Sprite>();
+  ListenerRecord record(button, "click", rt::EventListener(&screen, &Screen::onClick));
+  EXPECT_TRUE(record.enabled());
+  record.setEnabled(false);
+  rt::Event first("click");
+  button->dispatchEvent(first);
+  EXPECT_EQ(screen.clicks, 0);
+  EXPECT_FALSE(button->hasEventListener("click"));
+  record.setEnabled(true);
+  rt::Event second("click");
+  button->dispatchEvent(second);
+  EXPECT_EQ(screen.clicks, 1);
+  record.setEnabled(false);
 }
 
 struct Counter {

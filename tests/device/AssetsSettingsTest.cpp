@@ -43,6 +43,26 @@ TEST(AssetLocator, BuiltAssetsComeFirstThenSourceAssets) {
   fs::remove_all(base);
 }
 
+TEST(AssetLocator, FindAllGivesEveryPlaceOnceInOrder) {
+  const fs::path base = fs::temp_directory_path() / ("frostpop-assets-all-" + std::to_string(::getpid()));
+  touch(base / "build/art/a.xml", "built");
+  touch(base / "src/art/b.xml", "source");
+  {
+    ScopedEnv b("FROSTPOP_BUILD_ASSETS", (base / "build").string());
+    ScopedEnv s("FROSTPOP_ASSETS", (base / "src").string());
+    EXPECT_EQ(rt::AssetLocator::findAll("art"),
+              (std::vector<std::string>{(base / "build/art").string(), (base / "src/art").string()}));
+    EXPECT_TRUE(rt::AssetLocator::findAll("art/none.xml").empty());
+    EXPECT_TRUE(rt::AssetLocator::findAll("../src/art").empty());
+  }
+  {
+    ScopedEnv b("FROSTPOP_BUILD_ASSETS", (base / "build").string());
+    ScopedEnv s("FROSTPOP_ASSETS", (base / "build/.").string());  // the same folder again
+    EXPECT_EQ(rt::AssetLocator::findAll("art"), (std::vector<std::string>{(base / "build/art").string()}));
+  }
+  fs::remove_all(base);
+}
+
 TEST(Settings, ReadsEveryEntryAndKeepsDefaultsForTheRest) {
   const rt::Settings s = rt::Settings::parse(
       R"({"promotionServer": "http://promo.example.invalid", "storeUrl": 5, "bannerAdUnit": "b-1"})");

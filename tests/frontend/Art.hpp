@@ -1,24 +1,40 @@
 #pragma once
 // The game's own clip files with the front end's code classes, loaded once per test program:
-// screen tests run on the art the game ships, so a renamed child shows up here.
+// screen tests run on the art the game ships, so a renamed child shows up here. The clip folders
+// are found as the game finds them (the built and the source assets), from whatever folder the
+// program runs in; without them the program stops with a message that names what is missing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frontend/FrontendClasses.hpp"
+#include "platform/device/AssetLocator.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
 inline const rt::ClipLibrary& art() {
   static rt::ClipLibrary library;
   static const bool loaded = [] {
     FrontendClasses::registerWith(library);
-    const char* source = std::getenv("FROSTPOP_ASSETS");
-    const char* built = std::getenv("FROSTPOP_BUILD_ASSETS");
     std::vector<std::filesystem::path> folders;
-    folders.push_back(std::filesystem::path(source ? source : "assets") / "clips");
-    if (built) folders.push_back(std::filesystem::path(built) / "clips");
+    for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
     auto result = library.loadFolders(folders);
+    std::string missing;
+    // One class of the source art and the generated level layouts.
+    for (const char* cls : {"MenuScreen", "LevelsClip"})
+      if (!library.hasClass(cls)) missing += std::string(missing.empty() ? "" : ", ") + cls;
+    if (!missing.empty()) {
+      std::string searched;
+      for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+      std::fprintf(stderr,
+                   "the game's art is missing (%s): no clips folder under the asset folders%s has them; "
+                   "build the assets (level_layouts) or set FROSTPOP_ASSETS and FROSTPOP_BUILD_ASSETS\n",
+                   missing.c_str(), searched.c_str());
+      std::exit(1);
+    }
     EXPECT_TRUE(result.ok()) << result.message();
     return result.ok();
   }();

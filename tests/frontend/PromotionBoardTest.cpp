@@ -1,5 +1,5 @@
-// The promotion board against a small HTTP server on 127.0.0.1: a good board, a board without
-// "Unit", an empty appId, a broken picture, a picture elsewhere, a slow server and a huge
+// The promotion board against small HTTP servers on 127.0.0.1: a good board, a board without
+// "Unit", an empty appId, a broken picture, a picture on another host, a slow server and a huge
 // document. Whatever the server sends, the board stays empty or shows the picture, and the
 // frames go on.
 #include <SDL.h>
@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "Art.hpp"
@@ -86,7 +88,9 @@ class BoardServer : public LocalHttpServer {
   explicit BoardServer(const std::string& document)
       : LocalHttpServer({{"/ok.png", reply(200, png(30, 20))},
                          {"/broken.png", reply(200, "<html>no</html>")},
-                         {"/huge.png", reply(200, test::hugePngHeader())}}) {
+                         {"/huge.png", reply(200, test::hugePngHeader())},
+                         {"/never-ends.png", reply(200, test::lyingBackgroundPng())},
+                         {"/ok.bmp", reply(200, test::bmp(30, 20, 0x3366CC))}}) {
     std::string d = document;
     for (auto at = d.find("ORIGIN"); at != std::string::npos; at = d.find("ORIGIN"))
       d.replace(at, 6, url(""));
@@ -148,8 +152,12 @@ TEST_F(Board, BoardsThatLeaveItEmpty) {
       {"broken picture", board("ORIGIN/broken.png", "com.example.game"), true, false},
       {"missing picture", board("ORIGIN/none.png", "com.example.game"), true, false},
       {"picture too large", board("ORIGIN/huge.png", "com.example.game"), true, false},
-      {"picture elsewhere", board("http://192.0.2.1/ok.png", "com.example.game"), true, false},
+      {"picture whose decoding never ends", board("ORIGIN/never-ends.png", "com.example.game"), true, false},
       {"picture by file", board("file:///etc/passwd", "com.example.game"), true, false},
+      {"picture by ftp", board("ftp://127.0.0.1/ok.png", "com.example.game"), true, false},
+      {"picture as data", board("data:image/png;base64,iVBORw0KGgo=", "com.example.game"), true, false},
+      {"picture by a relative address", board("/ok.png", "com.example.game"), true, false},
+      {"picture by a scheme-relative address", board("//127.0.0.1/ok.png", "com.example.game"), true, false},
       {"huge document", "<b>" + std::string(200 * 1024, ' ') + "</b>", false, false},
   };
   for (const auto& c : cases) {
@@ -182,21 +190,76 @@ TEST_F(Board, ScreenLeftBeforeTheBoardArrivesDropsIt) {
   EXPECT_EQ(http.activeCount(), 0u) << "its downloads were cancelled";
 }
 
-TEST(PromotionBoardRules, OnlyThePromotionServerIsFetched) {
-  PromotionBoard b;
-  b.server = "http://promo.example.invalid:8080";
+TEST_F(Board, PictureOnAnotherHostIsShownInAnyOfTheThreeFormats) {
+  std::string gif = test::gif(2, 2, {0xFF0000, 0x00FF00, 0x0000FF}, {0, 1, 2, 1});
+  LocalHttpServer pictures({{"/a.png", LocalHttpServer::reply(200, png(30, 20))},
+                            {"/a.jpg", LocalHttpServer::reply(200, test::jpeg(40, 10, 0x3366CC))},
+                            {"/a.gif", LocalHttpServer::reply(200, gif)}});
+  const std::string host = pictures.url("");
+  const std::string byName = "http://localhost:" + host.substr(host.rfind(':') + 1);
   struct Case {
-    const char* url;
-    bool on;
+    std::string image;
+    std::string redirect;  // the board's server sends the picture there
   };
-  for (const Case& c : {Case{"http://promo.example.invalid:8080/pic/a.png", true},
-                        Case{"HTTP://Promo.Example.Invalid:8080/a.png", true},
-                        Case{"http://promo.example.invalid:8081/a.png", false},
-                        Case{"https://promo.example.invalid:8080/a.png", false},
-                        Case{"http://promo.example.invalid:8080@evil.invalid/a.png", false},
-                        Case{"http://promo.example.invalid.evil.invalid/a.png", false},
-                        Case{"file:///promo.example.invalid:8080", false}, Case{"", false}})
-    EXPECT_EQ(b.onServer(c.url), c.on) << c.url;
+  const std::vector<Case> cases = {
+      {host + "/a.png", ""},
+      {host + "/a.jpg", ""},
+      {host + "/a.gif", ""},
+      {byName + "/a.png", ""},
+      {"ORIGIN/moved.png", host + "/a.gif"},
+  };
+  for (const Case& c : cases) {
+    BoardServer server(board(c.image, "com.example.game"));
+    if (!c.redirect.empty())
+      server.setReply("/moved.png", LocalHttpServer::reply(302, "", "Location: " + c.redirect + "\r\n"));
+    auto screen = open(server);
+    frames([&] { return screen->pic() != nullptr; });
+    ASSERT_TRUE(screen->pic()) << c.image;
+    EXPECT_NEAR(screen->pic()->width(), 474, 1e-9) << c.image;
+    EXPECT_NEAR(screen->pic()->height(), 236, 1e-9) << c.image;
+  }
+}
+
+TEST_F(Board, PictureThatIsNoPngJpegOrGifIsRefusedWithALogLine) {
+  BoardServer server(board("ORIGIN/ok.bmp", "com.example.game"));
+  std::ostringstream log;
+  auto* was = std::clog.rdbuf(log.rdbuf());
+  auto screen = open(server);
+  settle();
+  std::clog.rdbuf(was);
+  EXPECT_FALSE(screen->pic());
+  EXPECT_NE(log.str().find("not a PNG, JPEG or GIF"), std::string::npos) << log.str();
+}
+
+TEST_F(Board, PrettyPrintedBoardIsReadWithoutTheWhiteSpaceAroundItsTexts) {
+  struct Case {
+    const char* what;
+    std::string appId;
+    std::vector<std::string> opened;
+  };
+  const std::vector<Case> cases = {
+      {"appId on its own line",
+       "\n      com.example.game\n    ",
+       {"https://store.example.invalid/apps/com.example.game"}},
+      {"appId with tabs and returns",
+       "\t com.example.game \r\n",
+       {"https://store.example.invalid/apps/com.example.game"}},
+      {"appId of white space only", "\n      \n    ", {}},
+  };
+  for (const Case& c : cases) {
+    urls->opened.clear();
+    BoardServer server(
+        "<ScrollBoard>\n  <Unit>\n    <image>\n      ORIGIN/ok.png\n    </image>\n    <appId>" + c.appId +
+        "</appId>\n  </Unit>\n</ScrollBoard>\n");
+    auto screen = open(server, "iPhone OS 7.0");
+    frames([&] { return screen->pic() != nullptr; });
+    EXPECT_TRUE(screen->pic()) << c.what;
+    clickBoard(*screen);
+    EXPECT_EQ(urls->opened, c.opened) << c.what;
+  }
+}
+
+TEST(PromotionBoardRules, AppIdIsPercentEncoded) {
   EXPECT_EQ(PromotionBoard::percentEncode("a-b_c.d~e"), "a-b_c.d~e");
   EXPECT_EQ(PromotionBoard::percentEncode("../x y/é"), "..%2Fx%20y%2F%C3%A9");
   EXPECT_EQ(PromotionBoard::percentEncode(".."), "%2E%2E");

@@ -3,12 +3,12 @@
 // must keep the sizes the generator assumes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "LayoutWriter.hpp"
 #include "RopeLayout.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
@@ -18,13 +18,14 @@ namespace {
 
 class LayoutArt : public ::testing::Test {
  protected:
+  // The game's clip folders, the built layouts and the source pieces, found as the game finds them.
   void SetUp() override {
-    const char* assets = std::getenv("FROSTPOP_ASSETS");
-    const char* built = std::getenv("FROSTPOP_BUILD_ASSETS");
-    ASSERT_TRUE(assets && built);
-    rt::ClipLibrary::LoadResult result =
-        library.loadFolders({fs::path(assets) / "clips", fs::path(built) / "clips"});
+    rt::ClipLibrary::LoadResult result = library.loadFolders(gameassets::folders("clips"));
     ASSERT_TRUE(result.ok()) << result.message();
+    for (const char* cls : {LayoutWriter::kBallClass, "LevelsClip"})
+      ASSERT_TRUE(library.hasClass(cls))
+          << cls << " is in no clips folder under the asset folders:" << gameassets::searched()
+          << " (LevelsClip is built by level_layouts)";
   }
   rt::ClipLibrary library;
 };

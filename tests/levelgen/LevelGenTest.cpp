@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -15,6 +14,7 @@
 #include "LevelParser.hpp"
 #include "LevelSetChecker.hpp"
 #include "RopeLayout.hpp"
+#include "common/GameAssets.hpp"
 
 namespace fs = std::filesystem;
 
@@ -329,9 +329,10 @@ TEST(LevelSetChecker, RefusesGapsTwinsAndABadLevelsDocument) {
 }
 
 TEST(ShippedLevels, EveryLevelGeneratesWithoutAWarning) {
-  const char* assets = std::getenv("FROSTPOP_ASSETS");
-  ASSERT_NE(assets, nullptr);
-  fs::path dir = fs::path(assets) / "levels";
+  // The level sources sit by the levels document, found as the game finds it.
+  const auto document = rt::AssetLocator::find("levels/levels.xml");
+  ASSERT_TRUE(document) << gameassets::missing("levels/levels.xml");
+  const fs::path dir = fs::path(*document).parent_path();
   Diagnostics d;
   std::vector<LevelSource> levels;
   for (const auto& entry : fs::directory_iterator(dir)) {

@@ -3,18 +3,19 @@
 // booster box drops out by itself and nothing sags below the bottom line.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "board/Ball.hpp"
 #include "board/BallWorld.hpp"
 #include "board/BitmapCache.hpp"
 #include "board/EffectsLayer.hpp"
 #include "platform/anim/Anim.hpp"
+#include "platform/device/AssetLocator.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
@@ -39,17 +40,22 @@ class LogCapture {
 }  // namespace
 
 TEST(ShippedLevels, StandOnTheBoardAsDrawn) {
-  const char* assets = std::getenv("FROSTPOP_ASSETS");
-  const char* built = std::getenv("FROSTPOP_BUILD_ASSETS");
-  ASSERT_TRUE(assets && built);
+  // The assets are found as the game finds them, whatever folder the program runs in.
+  std::string searched;
+  for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+  std::vector<fs::path> folders;
+  for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
   rt::ClipLibrary library;
-  rt::ClipLibrary::LoadResult loaded =
-      library.loadFolders({fs::path(assets) / "clips", fs::path(built) / "clips"});
+  rt::ClipLibrary::LoadResult loaded = library.loadFolders(folders);
   ASSERT_TRUE(loaded.ok()) << loaded.message();
+  ASSERT_TRUE(library.hasClass("LevelsClip"))
+      << "no generated level layouts under the asset folders:" << searched;
   BitmapCache::setLibrary(&library);
 
+  const auto document = rt::AssetLocator::find("levels/levels.xml");
+  ASSERT_TRUE(document) << "no levels/levels.xml under the asset folders:" << searched;
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_file((fs::path(assets) / "levels" / "levels.xml").c_str()));
+  ASSERT_TRUE(doc.load_file(document->c_str())) << *document;
   int levels = 0;
   for (pugi::xml_node level : doc.child("levels").children("level")) {
     const std::string name = level.attribute("name").value();

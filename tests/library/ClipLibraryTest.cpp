@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "common/GameAssets.hpp"
 #include "platform/display/Shape.hpp"
 #include "platform/display/SimpleButton.hpp"
 #include "platform/display/Stage.hpp"
@@ -24,16 +24,6 @@ class TestButton : public MovieClip {
   }
   bool labelSeenInConstructor = false;
 };
-
-std::filesystem::path assetsClips() {
-  const char* a = std::getenv("FROSTPOP_ASSETS");
-  return std::filesystem::path(a ? a : "assets") / "clips";
-}
-
-std::filesystem::path buildClips() {
-  const char* a = std::getenv("FROSTPOP_BUILD_ASSETS");
-  return std::filesystem::path(a ? a : "build/assets") / "clips";
-}
 
 const char* SCREEN = R"xml(<library>
   <clip class="PlayButton" base="TestButton">
@@ -57,9 +47,13 @@ const char* SCREEN = R"xml(<library>
 
 TEST(ClipLibrary, LoadsTheGameClipFolders) {
   ClipLibrary lib;
-  auto result = lib.loadFolders({assetsClips(), buildClips()});
+  const auto folders = gameassets::folders("clips");
+  ASSERT_FALSE(folders.empty()) << gameassets::missing("clips");
+  auto result = lib.loadFolders(folders);
   ASSERT_TRUE(result.ok()) << result.message();
-  for (const char* cls : {"SampleButton", "SampleCard", "SampleBall"}) EXPECT_TRUE(lib.hasClass(cls)) << cls;
+  for (const char* cls : {"SampleButton", "SampleCard", "SampleBall"})
+    ASSERT_TRUE(lib.hasClass(cls)) << cls << " is in no clips folder under the asset folders:"
+                                   << gameassets::searched();
   auto ball = lib.createClip("SampleBall");
   ASSERT_TRUE(ball);
   auto diffuse = std::dynamic_pointer_cast<MovieClip>(ball->getChildByName("diffuse"));
@@ -75,9 +69,10 @@ TEST(ClipLibrary, LoadsTheGameClipFolders) {
 TEST(ClipLibrary, SampleButtonKeepsItsLabelThroughItsSixFrames) {
   ClipLibrary lib;
   lib.registerClass<TestButton>("ClipButton");
-  ASSERT_TRUE(lib.loadFolders({assetsClips()}).ok());
+  ASSERT_TRUE(lib.loadFolders(gameassets::folders("clips")).ok());
   auto button = lib.createAs<TestButton>("SampleButton");
-  ASSERT_TRUE(button);
+  ASSERT_TRUE(button) << "no SampleButton in the clips folders under the asset folders:"
+                      << gameassets::searched();
   EXPECT_EQ(button->totalFrames(), 6);
   EXPECT_FALSE(button->isPlaying());
   auto txt = button->getChildByNameAs<TextField>("txt");

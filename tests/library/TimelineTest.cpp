@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
+#include "common/GameAssets.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/library/ClipLibrary.hpp"
@@ -159,9 +159,10 @@ TEST(Timeline, UnnamedTextsShowTheWordingOfTheirOwnKeyframe) {
 TEST(Timeline, TextInsideATweenedChildKeepsWhatCodeWrote) {
   ClipLibrary lib;
   auto stage = Stage::create();
-  auto assets = std::getenv("FROSTPOP_ASSETS");
-  ASSERT_TRUE(lib.loadFolders({std::string(assets ? assets : "assets") + "/clips"}).ok());
+  ASSERT_TRUE(lib.loadFolders(gameassets::folders("clips")).ok());
   auto card = lib.createClip("SampleCard");
+  ASSERT_TRUE(card) << "no SampleCard in the clips folders under the asset folders:"
+                    << gameassets::searched();
   stage->addChild(card);
   auto face = std::dynamic_pointer_cast<MovieClip>(card->getChildByName("face"));
   ASSERT_TRUE(face);

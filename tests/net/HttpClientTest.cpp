@@ -64,6 +64,7 @@ struct HttpFixture : ::testing::Test {
       {"/pic.png", LocalHttpServer::reply(200, smallPng())},
       {"/huge.png", LocalHttpServer::reply(200, test::hugePngHeader())},
       {"/not-a-picture.png", LocalHttpServer::reply(200, "<html></html>")},
+      {"/never-ends.png", LocalHttpServer::reply(200, test::lyingBackgroundPng())},
   }};
   rt::HttpLimits limits() {
     rt::HttpLimits l;
@@ -90,10 +91,16 @@ TEST_F(HttpFixture, FailuresSayWhy) {
     std::string reason;
   };
   const Case cases[] = {
-      {server.url("/missing"), "HTTP 404"}, {server.url("/hang"), "timeout"},
-      {server.url("/big"), "too large"},    {server.url("/big-unsized"), "too large"},
-      {server.url("/to-file"), "refused"},  {"file:///etc/hostname", "refused"},
-      {"ftp://127.0.0.1/x", "refused"},     {"javascript:alert(1)", "refused"},
+      {server.url("/missing"), "HTTP 404"},
+      {server.url("/hang"), "timeout"},
+      {server.url("/big"), "too large"},
+      {server.url("/big-unsized"), "too large"},
+      {server.url("/to-file"), "refused"},
+      {"file:///etc/hostname", "refused"},
+      {"ftp://127.0.0.1/x", "refused"},
+      {"javascript:alert(1)", "refused"},
+      {"http://promotion.frostpop.invalid/pic/board.xml", "refused"},
+      {"https://user@Promo.INVALID.:8080/a.png", "refused"},
   };
   for (const Case& c : cases) {
     const Outcome o = fetchText(client, c.url);
@@ -124,7 +131,7 @@ TEST_F(HttpFixture, PictureIsDecodedToPremultipliedArgb) {
 }
 
 TEST_F(HttpFixture, OversizedOrBrokenPicturesFail) {
-  for (const char* path : {"/huge.png", "/not-a-picture.png"}) {
+  for (const char* path : {"/huge.png", "/not-a-picture.png", "/never-ends.png"}) {
     Outcome o;
     client.getPicture(
         server.url(path), [&](const rt::Picture&) { o.done = true; },
@@ -133,7 +140,8 @@ TEST_F(HttpFixture, OversizedOrBrokenPicturesFail) {
           o.done = true;
         });
     pollUntil(client, o);
-    EXPECT_TRUE(o.failure) << path;
+    ASSERT_TRUE(o.failure) << path;
+    EXPECT_EQ(o.failure->rfind("picture refused: ", 0), 0u) << path << ": " << *o.failure;
   }
 }
 
@@ -167,6 +175,9 @@ TEST(HttpAddress, OnlyWebAddressesPass) {
   for (const char* bad : {"", "http://", "file:///etc/passwd", "ftp://x", "//host/x", "http://a b",
                           "http://x\n/y", "data:text/plain,x"})
     EXPECT_FALSE(rt::HttpClient::isWebAddress(bad)) << bad;
+  for (const char* reachable :
+       {"http://invalid.example.com/a", "http://example.invalidx/a", "http://127.0.0.1:8080"})
+    EXPECT_FALSE(rt::HttpClient::neverResolves(reachable)) << reachable;
 }
 
 TEST(PictureSize, ReadsPngAndJpegHeaders) {

@@ -121,6 +121,23 @@ TEST_F(CannonTest, HeldPressFiresEveryReloadThenCannotShootThenIsEmpty) {
   EXPECT_EQ(empties, 2);
 }
 
+// A ball that a reward loads into an empty launcher ends the empty watch, even when the held
+// press fires it on the very next update: the offer waits a full 2 s from that last shot.
+TEST_F(CannonTest, RewardFiredAtOnceStartsTheEmptyWatchAgain) {
+  auto& c = make(1);
+  stage->pointerDown(292, 300);
+  run(0.5);
+  ASSERT_EQ(firedAt.size(), 1u);
+  run(1.25);  // empty for a while, the press still held
+  ASSERT_EQ(empties, 0);
+  c.addAmmo(1);
+  run(1.0 / 32);
+  ASSERT_EQ(firedAt.size(), 2u) << "the reward's ball leaves on the next update";
+  const double lastShot = firedAt[1];
+  run(3);
+  EXPECT_NEAR(firstEmpty, lastShot + 2.0 - 1.0 / 32, 1e-6);
+}
+
 TEST_F(CannonTest, ReleasingStopsAutomaticFire) {
   make(10);
   stage->pointerDown(292, 300);

@@ -30,8 +30,7 @@ inline rt::ClipLibrary& gameLibrary() {
     auto* l = new rt::ClipLibrary();
     FrontendClasses::registerWith(*l);
     PlayClasses::registerWith(*l);
-    auto loaded = l->loadFolders({envPath("FROSTPOP_ASSETS", "assets") / "clips"});
-    EXPECT_TRUE(loaded.ok()) << loaded.message();
+    loadGameArt(*l);
     return l;
   }();
   return *lib;

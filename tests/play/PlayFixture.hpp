@@ -4,13 +4,16 @@
 // can ask what is sounding.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Sounds.hpp"
 #include "platform/anim/Anim.hpp"
+#include "platform/device/AssetLocator.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/library/ClipLibrary.hpp"
 #include "platform/sound/SilentBackend.hpp"
@@ -18,17 +21,30 @@
 
 namespace playtest {
 
-inline std::filesystem::path envPath(const char* name, const char* fallback) {
-  const char* value = std::getenv(name);
-  return value ? std::filesystem::path(value) : std::filesystem::path(fallback);
+// Loads the game's clip folders, found as the game finds them (the built and the source assets)
+// from whatever folder the program runs in. Without the play scene among them the program stops
+// with a message that names the folders searched.
+inline void loadGameArt(rt::ClipLibrary& library) {
+  std::vector<std::filesystem::path> folders;
+  for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
+  auto loaded = library.loadFolders(folders);
+  if (!library.hasClass("GameScene")) {
+    std::string searched;
+    for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+    std::fprintf(stderr,
+                 "the game's art is missing: no clips folder under the asset folders%s holds GameScene; "
+                 "set FROSTPOP_ASSETS to the game's assets folder\n",
+                 searched.c_str());
+    std::exit(1);
+  }
+  EXPECT_TRUE(loaded.ok()) << loaded.message();
 }
 
 // The art of the game, read once for the whole test program.
 inline rt::ClipLibrary& library() {
   static rt::ClipLibrary* lib = [] {
     auto* l = new rt::ClipLibrary();
-    auto loaded = l->loadFolders({envPath("FROSTPOP_ASSETS", "assets") / "clips"});
-    EXPECT_TRUE(loaded.ok()) << loaded.message();
+    loadGameArt(*l);
     return l;
   }();
   return *lib;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -12,6 +13,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "common/GameAssets.hpp"
 
 namespace {
 
@@ -22,13 +25,17 @@ struct ClipFiles {
   std::map<std::string, pugi::xml_node> clips;  // clip and button classes by name
   std::vector<std::string> duplicates;
 
+  // Every clip file the game loads, from the clip folders found as the game finds them. Without
+  // the play scene among them the program stops with a line naming the folders searched.
   ClipFiles() {
-    const char* root = std::getenv("FROSTPOP_ASSETS");
-    fs::path dir = fs::path(root ? root : "assets") / "clips";
     std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".xml") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
+    for (const auto& dir : gameassets::folders("clips")) {
+      std::vector<fs::path> here;
+      for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".xml") here.push_back(e.path());
+      std::sort(here.begin(), here.end());
+      files.insert(files.end(), here.begin(), here.end());
+    }
     docs.resize(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
       auto r = docs[i].load_file(files[i].c_str());
@@ -39,6 +46,13 @@ struct ClipFiles {
         std::string cls = n.attribute("class").value();
         if (!clips.emplace(cls, n).second) duplicates.push_back(cls);
       }
+    }
+    if (!clips.count("GameScene")) {
+      std::fprintf(stderr,
+                   "the play screen's art is missing: no clips folder under the asset folders%s holds "
+                   "GameScene\n",
+                   gameassets::searched().c_str());
+      std::exit(1);
     }
   }
 

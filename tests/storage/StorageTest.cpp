@@ -1,4 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -110,7 +115,9 @@ TEST(Storage, AFailedRenameLeavesTheOldRecord) {
   EXPECT_NE(log.find("old record stays"), std::string::npos) << log;
 
   EXPECT_EQ(readFile(record->file()), before);
-  EXPECT_EQ(filesIn(dir.path()), std::vector<std::filesystem::path>{"progress2.json"}) << "temp file left";
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::vector<std::filesystem::path>{"progress2.json", "progress2.json.lock"}))
+      << "temp file left";
   // Memory keeps the newer values, and the next flush tries again.
   failRename = false;
   EXPECT_TRUE(record->flush());
@@ -255,6 +262,256 @@ TEST(Storage, FlushCreatesTheDirectory) {
   record->set("music", false);
   ASSERT_TRUE(record->flush());
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "deep" / "frostpop" / "progress2.json"));
+}
+
+// What one writer of the race below flushes in its round: every entry of "marks" repeats the
+// writer and the round, so a record put together from two writers' files shows at once.
+json raceRecord(int writer, int round) {
+  json marks = json::array();
+  for (int i = 0; i < 4000; ++i) marks.push_back(writer * 100000 + round);
+  return {{"writer", writer}, {"round", round}, {"marks", marks}};
+}
+
+bool isOneWritersRecord(const json& data) {
+  if (!data.contains("writer") || !data.contains("round") || !data.contains("marks")) return false;
+  const json mark = data["writer"].get<int>() * 100000 + data["round"].get<int>();
+  const json& marks = data["marks"];
+  return marks.size() == 4000 &&
+         std::all_of(marks.begin(), marks.end(), [&](const json& m) { return m == mark; });
+}
+
+TEST(Storage, TwoGamesFlushingAtOnceAlwaysLeaveOneWritersWholeRecord) {
+  TempDir dir;
+  constexpr int kRounds = 150;
+  std::vector<pid_t> writers;
+  for (int writer = 1; writer <= 2; ++writer) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // A second game on the same saves: its own storage, flushing as fast as it can and
+      // reading back what is on disk after each flush. Exit status: 1 a flush failed, 2 a read
+      // found no writer's whole record.
+      rt::Storage storage(dir.path());
+      auto record = storage.open("progress2");
+      int status = 0;
+      for (int round = 0; round < kRounds; ++round) {
+        record->data() = raceRecord(writer, round);
+        if (!record->flush()) status |= 1;
+        std::ifstream in(record->file(), std::ios::binary);
+        json onDisk = json::parse(in, nullptr, false);
+        if (onDisk.is_discarded() || !isOneWritersRecord(onDisk)) status |= 2;
+      }
+      ::_exit(status);
+    }
+    writers.push_back(pid);
+  }
+
+  // Meanwhile a third game starts again and again, as a player would, and reads what is there.
+  int reads = 0, mixed = 0, running = 2;
+  while (running > 0) {
+    for (pid_t& pid : writers) {
+      int status = 0;
+      if (pid > 0 && ::waitpid(pid, &status, WNOHANG) == pid) {
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "a flush failed";
+        EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "a writer read back a mixed record";
+        pid = 0;
+        --running;
+      }
+    }
+    rt::Storage storage(dir.path());
+    testing::internal::CaptureStderr();
+    auto record = storage.open("progress2");
+    std::string log = testing::internal::GetCapturedStderr();
+    if (record->size() == 0 && log.empty()) continue;  // nothing written yet
+    ++reads;
+    if (!record->brokenFile().empty() || !isOneWritersRecord(record->data())) ++mixed;
+  }
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(mixed, 0) << "of " << reads << " reads";
+
+  rt::Storage storage(dir.path());
+  auto last = storage.open("progress2");
+  EXPECT_TRUE(isOneWritersRecord(last->data()));
+  EXPECT_EQ(last->data()["round"], kRounds - 1);
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::vector<std::filesystem::path>{"progress2.json", "progress2.json.lock"}));
+}
+
+TEST(Storage, TemporariesLeftByAnInterruptedFlushAreRemovedAtTheNextOpen) {
+  TempDir dir;
+  const std::vector<std::filesystem::path> leftovers = {
+      "progress2.json.tmp",              // an older game's temporary
+      "progress2.json.4242.a1B2c3.tmp",  // killed between writing and renaming
+      "progress2.json.7.ZZZZZZ.tmp",
+  };
+  const std::vector<std::filesystem::path> others = {
+      "progress2.broken-20261231T003216Z",  // a kept unreadable record
+      "other.json.4242.a1B2c3.tmp",         // another record's
+      "progress2.json.json.5.abcdef.tmp",   // the record named "progress2.json"
+      "progress2.json.notes.tmp",           // not a temporary this game makes
+      "progress2.json.12.abc.tmp",
+  };
+  writeFile(dir.path() / "progress2.json", R"({"gameCoin": 4})");
+  for (auto& name : leftovers) writeFile(dir.path() / name, "{\"gameCoin\": ");
+  for (auto& name : others) writeFile(dir.path() / name, "x");
+
+  // While another game is saving, what looks left over may be its live temporary: it stays.
+  {
+    int lock = ::open((dir.path() / "progress2.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    rt::Storage storage(dir.path());
+    EXPECT_EQ(storage.open("progress2")->data(), json({{"gameCoin", 4}}));
+    for (auto& name : leftovers) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+    ::close(lock);
+  }
+
+  rt::Storage storage(dir.path());
+  testing::internal::CaptureStderr();
+  auto record = storage.open("progress2");
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(record->data(), json({{"gameCoin", 4}}));
+  EXPECT_NE(log.find("removed 3 temporary files"), std::string::npos) << log;
+  for (auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+  for (auto& name : others) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+}
+
+TEST(Storage, AGameKilledWhileSavingLeavesAWholeRecordAndNothingElse) {
+  TempDir dir;
+  {
+    rt::Storage storage(dir.path());
+    auto record = storage.open("progress2");
+    record->data() = raceRecord(0, 0);
+    ASSERT_TRUE(record->flush());
+  }
+  for (int kill = 0; kill < 30; ++kill) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      rt::Storage storage(dir.path());
+      auto record = storage.open("progress2");
+      for (int round = 0;; ++round) {
+        record->data() = raceRecord(1, round);
+        record->flush();
+      }
+    }
+    ::usleep(1000 + 300 * kill);
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }
+  rt::Storage storage(dir.path());
+  testing::internal::CaptureStderr();
+  auto record = storage.open("progress2");
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(record->brokenFile().empty());
+  EXPECT_TRUE(isOneWritersRecord(record->data()));
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::vector<std::filesystem::path>{"progress2.json", "progress2.json.lock"}));
+}
+
+TEST(Storage, AFlushThatCannotHaveTheLockLeavesTheOldRecord) {
+  TempDir dir;
+  rt::StorageFileOps ops = rt::StorageFileOps::system();
+  ops.lockWait = std::chrono::milliseconds(20);
+  rt::Storage storage(dir.path(), ops);
+  auto record = storage.open("progress2");
+  record->set("gameCoin", 4);
+  ASSERT_TRUE(record->flush());
+
+  int lock = ::open((dir.path() / "progress2.json.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  record->set("gameCoin", 9);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(record->flush());
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("progress2.json.lock"), std::string::npos) << log;
+  EXPECT_EQ(rt::Storage(dir.path()).open("progress2")->data(), json({{"gameCoin", 4}}));
+  ::close(lock);
+  EXPECT_TRUE(record->flush()) << "the next flush tries again";
+  EXPECT_EQ(rt::Storage(dir.path()).open("progress2")->data(), json({{"gameCoin", 9}}));
+}
+
+// A record nested `depth` maps deep around a list of `count` zeros: indentation makes it grow far
+// more than its values do.
+json deepRecord(int depth, int count) {
+  json inner = json::array();
+  for (int i = 0; i < count; ++i) inner.push_back(0);
+  for (int d = 0; d < depth; ++d) inner = json{{"d", std::move(inner)}};
+  return inner;
+}
+
+TEST(Storage, WhatAFlushWritesTheNextOpenReads) {
+  TempDir dir;
+  // Written with indentation this would be over 16 MiB: a record the next start sets aside.
+  const json big = deepRecord(50, 400000);
+  ASSERT_GT(big.dump(1).size() + 1, rt::StorageRecord::kMaxFileBytes);
+  {
+    rt::Storage storage(dir.path());
+    auto record = storage.open("progress2");
+    record->data() = big;
+    ASSERT_TRUE(record->flush());
+    EXPECT_LE(std::filesystem::file_size(record->file()), rt::StorageRecord::kMaxFileBytes);
+  }
+  rt::Storage again(dir.path());
+  testing::internal::CaptureStderr();
+  auto record = again.open("progress2");
+  std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(record->brokenFile().empty()) << log;
+  EXPECT_TRUE(record->data() == big);
+}
+
+TEST(Storage, AFlushOverTheSizeLimitIsRefusedAndTheOldRecordStays) {
+  // {"k":"..."} and a newline: 9 bytes around the text.
+  struct Case {
+    std::size_t bytes;
+    bool written;
+  };
+  const Case cases[] = {{rt::StorageRecord::kMaxFileBytes, true},
+                        {rt::StorageRecord::kMaxFileBytes + 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TempDir dir;
+    rt::Storage storage(dir.path());
+    auto record = storage.open("progress2");
+    record->set("k", "old");
+    ASSERT_TRUE(record->flush());
+    const std::string before = readFile(record->file());
+
+    record->set("k", std::string(c.bytes - 9, 'x'));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record->flush(), c.written);
+    std::string log = testing::internal::GetCapturedStderr();
+    rt::Storage again(dir.path());
+    testing::internal::CaptureStderr();
+    auto reread = again.open("progress2");
+    std::string reopenLog = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(reread->brokenFile().empty()) << reopenLog;
+    if (c.written) {
+      std::error_code ec;
+      EXPECT_EQ(std::filesystem::file_size(record->file(), ec), c.bytes);
+      EXPECT_TRUE(reread->data() == record->data());
+    } else {
+      EXPECT_NE(log.find("more than"), std::string::npos) << log;
+      EXPECT_EQ(readFile(record->file()), before);
+      EXPECT_EQ(reread->data(), json({{"k", "old"}}));
+    }
+    EXPECT_EQ(filesIn(dir.path()),
+              (std::vector<std::filesystem::path>{"progress2.json", "progress2.json.lock"}));
+  }
+}
+
+TEST(Storage, IndentedRecordsOfOlderGamesStillOpen) {
+  TempDir dir;
+  writeFile(dir.path() / "progress2.json",
+            "{\n \"gameCoin\": 3,\n \"skipped\": [\n  \"l3\"\n ],\n \"topScores\": {\n  \"l1\": 12\n }\n}\n");
+  rt::Storage storage(dir.path());
+  auto record = storage.open("progress2");
+  EXPECT_EQ(record->data(), json({{"gameCoin", 3}, {"skipped", {"l3"}}, {"topScores", {{"l1", 12}}}}));
+  ASSERT_TRUE(record->flush());
+  EXPECT_EQ(readFile(record->file()), "{\"gameCoin\":3,\"skipped\":[\"l3\"],\"topScores\":{\"l1\":12}}\n");
 }
 
 }  // namespace

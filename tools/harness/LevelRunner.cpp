@@ -1,11 +1,10 @@
 #include "LevelRunner.hpp"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <sstream>
 
 #include "HarnessLog.hpp"
+#include "ProgressFolder.hpp"
 #include "board/Ball.hpp"
 #include "board/BallView.hpp"
 #include "board/BallWorld.hpp"
@@ -42,9 +41,10 @@ std::string colorName(std::uint32_t color) {
 
 }  // namespace
 
-bool LevelRunner::start(rt::HeadlessHost& host, const std::string& level, std::string& error) {
+bool LevelRunner::start(rt::HeadlessHost& host, const std::string& level, std::string& error,
+                        const std::filesystem::path& progress) {
   auto runner = std::make_shared<LevelRunner>();
-  if (!runner->begin(host, level, error)) return false;
+  if (!runner->begin(host, level, progress, error)) return false;
   host.stage()->addChild(runner);
   runner->_game->Enter();
   runner->describeStart();
@@ -52,7 +52,8 @@ bool LevelRunner::start(rt::HeadlessHost& host, const std::string& level, std::s
   return true;
 }
 
-bool LevelRunner::begin(rt::HeadlessHost& host, const std::string& level, std::string& error) {
+bool LevelRunner::begin(rt::HeadlessHost& host, const std::string& level,
+                        const std::filesystem::path& progress, std::string& error) {
   auto document = rt::AssetLocator::find("levels/levels.xml");
   if (!document) {
     error = "the levels document levels/levels.xml is not among the assets";
@@ -77,13 +78,9 @@ bool LevelRunner::begin(rt::HeadlessHost& host, const std::string& level, std::s
     error = "the level layouts (LevelsClip) have no frame '" + level + "'";
     return false;
   }
-  // A fresh progress record, so that a run never touches the player's own.
-  std::string pattern = (std::filesystem::temp_directory_path() / "frostpop-harness-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    error = "cannot make a folder for the progress record";
-    return false;
-  }
-  progressDir = pattern;
+  // The given progress, or a fresh record, so that a run never touches the player's own.
+  if (!rt::ProgressFolder::prepare(progress, progressDir, error)) return false;
+  scratchProgress = progress.empty();
   stats = std::make_shared<Stats>(levels, std::make_shared<rt::Storage>(progressDir));
   rt::AdService::shared().showBanner();
   _game = std::make_shared<GameState>(level, layout, stats, library);
@@ -101,7 +98,7 @@ LevelRunner::~LevelRunner() {
   if (_game && !exited) _game->Exit();
   _game.reset();
   stats.reset();
-  if (!progressDir.empty()) {
+  if (scratchProgress) {
     std::error_code ec;
     std::filesystem::remove_all(progressDir, ec);
   }

@@ -1,33 +1,31 @@
 #include "StartModes.hpp"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <iostream>
 
+#include "LevelRunner.hpp"
+#include "ProgressFolder.hpp"
 #include "app/Main.hpp"
 #include "core/LevelsError.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
-#include "LevelRunner.hpp"
 #include "platform/storage/Storage.hpp"
 
 namespace rt {
 
 namespace {
 
-// The game on the headless host from the given first screen, with a fresh saved progress of its
-// own (the player's is never touched) and store pages recorded instead of opened.
-bool startGame(HeadlessHost& host, ScreenKind first, const std::string& level, std::string& error) {
+// The game on the headless host from the given first screen, on the saved progress in `progress`
+// or, when that is empty, on a fresh one of its own (the player's is never touched), with store
+// pages recorded instead of opened.
+bool startGame(HeadlessHost& host, ScreenKind first, const std::string& level,
+               const std::filesystem::path& progress, std::string& error) {
   UrlOpener::replaceShared(std::make_unique<RecordingUrlOpener>());
-  std::string pattern = (std::filesystem::temp_directory_path() / "frostpop-harness-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) {
-    error = "cannot make a folder for the saved progress";
-    return false;
-  }
+  std::filesystem::path folder;
+  if (!ProgressFolder::prepare(progress, folder, error)) return false;
   try {
     MainSetup setup = MainSetup::standard(host.stage(), host.library());
-    setup.storage = std::make_shared<Storage>(pattern);
+    setup.storage = std::make_shared<Storage>(folder);
     setup.firstScreen = first;
     setup.firstLevel = level;
     Main::create(std::move(setup));
@@ -61,11 +59,12 @@ void registerStartModes(StartModes& modes) {
                        return true;
                      }});
   modes.add("level", {"NAME", "the play screen of one level alone (l1 .. l40, b1 ..); with --log its events",
-                      [](HeadlessHost& host, const std::string& level, std::string& error) {
-                        return LevelRunner::start(host, level, error);
-                      }});
+                      [&modes](HeadlessHost& host, const std::string& level, std::string& error) {
+                        return LevelRunner::start(host, level, error, modes.progressFolder());
+                      },
+                      true});
   modes.add("screen", {"NAME", "the game from one of its screens: menu, map, loading (of l1), end, intro",
-                       [](HeadlessHost& host, const std::string& name, std::string& error) {
+                       [&modes](HeadlessHost& host, const std::string& name, std::string& error) {
                          static const std::map<std::string, ScreenKind> screens = {
                              {"menu", ScreenKind::Menu},
                              {"map", ScreenKind::Map},
@@ -77,12 +76,14 @@ void registerStartModes(StartModes& modes) {
                            error = "no screen '" + name + "' (menu, map, loading, end, intro)";
                            return false;
                          }
-                         return startGame(host, it->second, "l1", error);
-                       }});
+                         return startGame(host, it->second, "l1", modes.progressFolder(), error);
+                       },
+                       true});
   modes.add("game", {"NAME", "the whole game, starting on the play screen of a level (l1 ... or b1 ...)",
-                      [](HeadlessHost& host, const std::string& name, std::string& error) {
-                        return startGame(host, ScreenKind::Game, name, error);
-                      }});
+                     [&modes](HeadlessHost& host, const std::string& name, std::string& error) {
+                       return startGame(host, ScreenKind::Game, name, modes.progressFolder(), error);
+                     },
+                     true});
 }
 
 }  // namespace rt

@@ -32,6 +32,8 @@ void usage(const rt::StartModes& modes) {
       "  --arch NAME       processor as the device reports it (x86, ARM)\n"
       "  --list            print the clip classes and stop\n"
       "  --log             print the game's events (shots, rewards, panels, the result) as they happen\n"
+      "  --progress DIR    the game starts (--game, --screen, --level) read and save the progress\n"
+      "                    in DIR (made when missing, kept afterwards) instead of a scratch folder\n"
       "render-clip: --scale S, --bg #RRGGBB, --margin N, --tint NAME=#RRGGBB (paints the named\n"
       "  children flat, like a ball's diffuse); --on-stage (or --size) shows the clip at\n"
       "  the stage's origin on the screen instead of its own bounds\n"
@@ -110,6 +112,13 @@ int main(int argc, char** argv) {
       if (!value(arch)) return USAGE;
     } else if (a == "--list") {
       list = true;
+    } else if (a == "--progress") {
+      if (!value(v)) return USAGE;
+      if (v.empty()) {
+        std::fprintf(stderr, "frostpop-harness: --progress expects a folder\n");
+        return USAGE;
+      }
+      modes.setProgressFolder(v);
     } else if (a == "--log") {
       rt::HarnessLog::enabled = true;
     } else if (a == "--render-clip") {
@@ -180,6 +189,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "frostpop-harness: unknown argument %s (try --help)\n", a.c_str());
       return USAGE;
     }
+  }
+  if (!modes.progressFolder().empty() &&
+      (renderClip || list || startOption.empty() || !modes.find(startOption)->usesProgress)) {
+    std::fprintf(stderr, "frostpop-harness: --progress goes with a game start (--game, --screen, --level)\n");
+    return USAGE;
   }
   if (renderClip && preview.out.empty()) {
     std::fprintf(stderr, "frostpop-harness: --render-clip needs --out FILE.png\n");

@@ -43,4 +43,22 @@ std::optional<std::string> AssetLocator::find(const std::string& relative) {
   return std::nullopt;
 }
 
+std::vector<std::string> AssetLocator::findAll(const std::string& relative) {
+  std::vector<std::string> out;
+  if (!isPlainRelative(relative)) return out;
+  std::vector<std::filesystem::path> seen;
+  for (const std::string& root : roots()) {
+    const std::filesystem::path candidate = std::filesystem::path(root) / relative;
+    std::error_code ec;
+    if (!std::filesystem::exists(candidate, ec)) continue;
+    const std::filesystem::path place = std::filesystem::weakly_canonical(candidate, ec);
+    bool repeated = false;
+    for (const auto& s : seen) repeated = repeated || s == place;
+    if (repeated) continue;
+    seen.push_back(place);
+    out.push_back(candidate.string());
+  }
+  return out;
+}
+
 }  // namespace rt

@@ -16,6 +16,9 @@ class AssetLocator {
   // The full path of an existing asset file or folder; nullopt when none is found or the path
   // is not a plain relative one.
   static std::optional<std::string> find(const std::string& relative);
+  // Every existing match under the roots, in their order, each place once (a root given twice,
+  // as by the environment and at compile time, counts once): the built and the source "clips".
+  static std::vector<std::string> findAll(const std::string& relative);
   // True for a relative path without "..", empty or absolute parts.
   static bool isPlainRelative(const std::string& relative);
 };

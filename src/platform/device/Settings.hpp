@@ -7,7 +7,7 @@
 namespace rt {
 
 struct Settings {
-  std::string promotionServer = "http://127.0.0.1:8080";
+  std::string promotionServer = "http://promotion.frostpop.invalid";
   std::string storeUrl = "https://store.example.invalid/apps/frostpop";
   std::string storeReviewPrefix = "https://store.example.invalid/reviews/";
   std::string storeAppPrefix = "https://store.example.invalid/apps/";

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 
 #include "platform/anim/Anim.hpp"
 #include "platform/device/DeviceInfo.hpp"
@@ -53,14 +55,15 @@ WindowHost::WindowHost(WindowOptions options) {
     if (!window_) std::fprintf(stderr, "frostpop: no window: %s\n", SDL_GetError());
   }
   if (window_) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-      std::fprintf(stderr, "frostpop: no renderer: %s\n", SDL_GetError());
+    presenter_ = std::make_unique<WindowPresenter>(window_);
+    if (!presenter_->ok()) {
+      presenter_.reset();
       SDL_DestroyWindow(window_);
       window_ = nullptr;
     }
   }
+  const char* trace = SDL_getenv("FROSTPOP_TRACE_FRAMES");
+  trace_ = trace && *trace && std::strcmp(trace, "0") != 0;
   SoundRegistry::useBackend(std::make_unique<MixerBackend>());
   runtime_ = std::make_unique<HostRuntime>(options.clipFolders.empty() ? HostRuntime::defaultClipFolders()
                                                                        : options.clipFolders);
@@ -81,8 +84,7 @@ WindowHost::WindowHost(WindowOptions options) {
 WindowHost::~WindowHost() {
   SoundRegistry::useBackend(std::make_unique<SilentBackend>(Anim::clock()));
   runtime_.reset();
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   if (arrow_) SDL_FreeCursor(arrow_);
   if (hand_) SDL_FreeCursor(hand_);
@@ -103,18 +105,19 @@ int WindowHost::windowHeight() const {
 }
 
 void WindowHost::layout() {
-  int ow = 0, oh = 0;
-  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  outputWidth_ = std::max(1, ow);
-  outputHeight_ = std::max(1, oh);
+  presenter_->resized();
+  outputWidth_ = presenter_->outputWidth();
+  outputHeight_ = presenter_->outputHeight();
   viewport_ =
       WindowFit::viewportIn(outputWidth_, outputHeight_, stage()->designWidth(), stage()->designHeight());
+  redrawWhole();
   if (surface_ && surface_->width() == viewport_.width && surface_->height() == viewport_.height) return;
   surface_ = std::make_unique<RenderSurface>(viewport_.width, viewport_.height);
-  if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               viewport_.width, viewport_.height);
-  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+}
+
+void WindowHost::redrawWhole() {
+  runtime_->invalidate();
+  presenter_->invalidate();
 }
 
 Point WindowHost::toStage(int windowX, int windowY) const {
@@ -137,10 +140,17 @@ void WindowHost::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           stage()->activate();
           lifecycle.notifyActivate();
+          redrawWhole();
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           stage()->deactivate();
           lifecycle.notifyDeactivate();
+          redrawWhole();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          redrawWhole();
           break;
         case SDL_WINDOWEVENT_LEAVE:
           runtime_->pointerLeave();
@@ -197,18 +207,23 @@ void WindowHost::frame() {
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
-  SDL_SetCursor(runtime_->handCursor() ? hand_ : arrow_);
+  // Setting a cursor talks to the window system even when it is the one shown: only on a change.
+  SDL_Cursor* cursor = runtime_->handCursor() ? hand_ : arrow_;
+  if (cursor != SDL_GetCursor()) SDL_SetCursor(cursor);
 }
 
 void WindowHost::present() {
-  if (!surface_ || !texture_) return;
-  runtime_->render(*surface_);
-  SDL_UpdateTexture(texture_, nullptr, surface_->data(), surface_->strideBytes());
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect dst{viewport_.x, viewport_.y, viewport_.width, viewport_.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-  SDL_RenderPresent(renderer_);
+  if (!surface_) return;
+  const auto& damage = runtime_->render(*surface_);
+  ++frames_;
+  if (!presenter_->present(*surface_, viewport_, damage) || !trace_) return;
+  long long pixels = 0;
+  for (const auto& r : presenter_->shown()) pixels += static_cast<long long>(r.width) * r.height;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "frostpop: frame %llu presented: %zu rects, %lld px, at %lld.%06ld\n",
+               static_cast<unsigned long long>(frames_), presenter_->shown().size(), pixels,
+               static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
 }
 
 bool WindowHost::step() {

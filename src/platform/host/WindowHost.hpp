@@ -1,12 +1,16 @@
 #pragma once
 // The game's window: an SDL window of the design proportions that fits the desktop (584 x 853
 // where there is room), keeping its proportions when resized. Each frame the stage is drawn
-// with cairo at the window's own pixel size, uploaded to a streaming texture and presented.
+// with cairo at the window's own pixel size over the last frame, and only the rectangles that
+// changed are presented (WindowPresenter); a frame in which nothing changed presents nothing.
+// Resizing, exposing and focus changes present the whole window again.
 // Frames are paced at the stage's frame rate by waiting for events until the next frame is due
 // (no busy waiting); the clock follows real time. The mouse becomes pointer input in stage
 // coordinates, window focus becomes activate/deactivate, Escape and AC_BACK are the back key,
 // and closing the window (or the game asking to exit) ends the loop. Sound plays through
-// SDL2_mixer. The screen size the game reads is the window's size at start.
+// SDL2_mixer. The screen size the game reads is the window's size at start. With
+// FROSTPOP_TRACE_FRAMES set in the environment each present is logged to stderr (what it
+// showed and the wall-clock time), for measuring the game from outside.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,10 +19,9 @@
 
 #include "platform/host/HostRuntime.hpp"
 #include "platform/host/WindowFit.hpp"
+#include "platform/host/WindowPresenter.hpp"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Cursor;
 union SDL_Event;
 
@@ -56,17 +59,19 @@ class WindowHost {
   PixelRect viewport() const { return viewport_; }
   int windowWidth() const;
   int windowHeight() const;
+  // What reaches the screen (tests look at what each present showed).
+  const WindowPresenter& presenter() const { return *presenter_; }
 
  private:
   void handle(const SDL_Event& e);
   void frame();
   void present();
   void layout();
+  void redrawWhole();
   Point toStage(int windowX, int windowY) const;
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  std::unique_ptr<WindowPresenter> presenter_;
   SDL_Cursor* arrow_ = nullptr;
   SDL_Cursor* hand_ = nullptr;
   std::unique_ptr<HostRuntime> runtime_;
@@ -78,6 +83,8 @@ class WindowHost {
   int lastHeight_ = 0;
   bool running_ = true;
   bool startedVideo_ = false;
+  bool trace_ = false;
+  std::uint64_t frames_ = 0;
 };
 
 }  // namespace rt

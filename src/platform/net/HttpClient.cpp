@@ -14,7 +14,7 @@ struct HttpClient::Request {
   std::string url;
   std::string body;
   bool tooLarge = false;
-  bool refused = false;  // not a web address: fails at the next poll without a transfer
+  const char* refused = nullptr;  // why it fails at the next poll without a transfer
   bool picture = false;
   TextDone textDone;
   PictureDone pictureDone;
@@ -67,19 +67,37 @@ RequestId HttpClient::getPicture(const std::string& url, PictureDone done, Faile
   return start(url, std::move(r));
 }
 
+bool HttpClient::neverResolves(const std::string& url) {
+  CURLU* parts = curl_url();
+  if (!parts) return false;
+  std::string host;
+  char* h = nullptr;
+  if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parts, CURLUPART_HOST, &h, 0) == CURLUE_OK) {
+    host = h;
+    curl_free(h);
+  }
+  curl_url_cleanup(parts);
+  for (char& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!host.empty() && host.back() == '.') host.pop_back();
+  const std::string tld = ".invalid";
+  return host == "invalid" ||
+         (host.size() > tld.size() && host.compare(host.size() - tld.size(), tld.size(), tld) == 0);
+}
+
 RequestId HttpClient::start(const std::string& url, std::unique_ptr<Request> r) {
   const RequestId id = ++nextId_;
   r->id = id;
   r->url = url;
   r->maxBytes = limits_.maxBytes;
-  if (!multi_ || !isWebAddress(url)) {
-    r->refused = true;
-    requests_[id] = std::move(r);
-    return id;
-  }
-  CURL* easy = curl_easy_init();
-  if (!easy) {
-    r->refused = true;
+  CURL* easy = nullptr;
+  if (!isWebAddress(url))
+    r->refused = "refused: not an http or https address";
+  else if (neverResolves(url))
+    r->refused = "refused: a host under .invalid, which never resolves";
+  else if (!multi_ || !(easy = curl_easy_init()))
+    r->refused = "refused: downloads cannot start";
+  if (r->refused) {
     requests_[id] = std::move(r);
     return id;
   }
@@ -133,7 +151,7 @@ void HttpClient::deliver(Request& r, int code) {
   std::string reason;
   long status = 0;
   if (r.refused) {
-    reason = "refused: not an http or https address";
+    reason = r.refused;
   } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     reason = "too large";
   } else if (code == CURLE_OPERATION_TIMEDOUT) {
@@ -148,9 +166,10 @@ void HttpClient::deliver(Request& r, int code) {
   }
   if (!r.owner.allows()) return;
   if (reason.empty() && r.picture) {
-    auto pic = decodePicture(r.body, limits_.maxPictureSide);
+    std::string why;
+    auto pic = decodePicture(r.body, limits_.maxPictureSide, &why);
     if (!pic) {
-      reason = "not a picture, or too large a picture";
+      reason = "picture refused: " + why;
     } else {
       if (r.pictureDone) r.pictureDone(*pic);
       return;

@@ -3,7 +3,9 @@
 // interface. Nothing runs in the background: poll() is called once per frame, advances the
 // transfers and delivers finished ones by callback on the main thread. Only http and https are
 // fetched (redirects to any other scheme are refused); every transfer has a connect and a total
-// timeout and a size cap; pictures are also capped in size before they are decoded.
+// timeout and a size cap. A picture must be a PNG, JPEG or GIF whose structure holds together
+// (see checkPicture) and no larger than the cap on its sides before it is decoded, so a
+// download never holds up a frame for longer than decoding a picture of that size takes.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,6 +58,9 @@ class HttpClient {
 
   // True for an absolute http:// or https:// address.
   static bool isWebAddress(const std::string& url);
+  // True for an address on a host under ".invalid": such a name never resolves, so it is
+  // refused without asking a name server (the game's unconfigured promotion server is one).
+  static bool neverResolves(const std::string& url);
 
   const HttpLimits& limits() const { return limits_; }
 

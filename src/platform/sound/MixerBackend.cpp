@@ -15,6 +15,14 @@ int mixVolume(double volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
 }
 
+// The mixer hands a streamed channel's buffer, filled with the silent loop, to this effect,
+// which writes the stream's sound over it before the channel's volume is applied.
+void fillFromStream(int, void* buffer, int bytes, void* stream) {
+  static_cast<MusicStream*>(stream)->fill(static_cast<std::uint8_t*>(buffer), bytes);
+}
+
+constexpr int SILENT_LOOP_FRAMES = 4096;
+
 }  // namespace
 
 MixerBackend::MixerBackend() {
@@ -29,14 +37,25 @@ MixerBackend::MixerBackend() {
     std::fprintf(stderr, "sound: cannot open the audio device (%s); playing silently\n", Mix_GetError());
     return;
   }
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  output_ = {format, channels, rate};
+  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  silentBytes_.assign(static_cast<std::size_t>(SILENT_LOOP_FRAMES * frameBytes),
+                      SDL_AUDIO_ISSIGNED(format) ? 0 : 0x80);
+  silentLoop_ = Mix_QuickLoad_RAW(silentBytes_.data(), static_cast<Uint32>(silentBytes_.size()));
   open_ = true;
-  used_.assign(static_cast<std::size_t>(Mix_AllocateChannels(16)), false);
+  slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(16)));
 }
 
 MixerBackend::~MixerBackend() {
   if (open_) {
     Mix_HaltChannel(-1);
-    for (auto& [id, chunk] : chunks_) Mix_FreeChunk(chunk);
+    slots_.clear();  // the streams, now that no effect reads them
+    for (auto& [id, sample] : samples_)
+      if (sample.chunk) Mix_FreeChunk(sample.chunk);
+    if (silentLoop_) Mix_FreeChunk(silentLoop_);
     Mix_CloseAudio();
   }
   if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -44,48 +63,74 @@ MixerBackend::~MixerBackend() {
 
 SampleId MixerBackend::load(const std::string& path) {
   if (!open_) return 0;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk) return 0;
-  chunks_[++nextSample_] = chunk;
+  Sample sample;
+  sample.path = path;
+  std::optional<WavFormat> wav = WavFormat::read(path);
+  if (wav && !wav->complete) return 0;  // cut short: the registry reports it
+  if (wav && wav->seconds() >= STREAM_SECONDS && MusicStream::open(path, *wav, output_, 0)) {
+    sample.streamed = wav;
+  } else {
+    sample.chunk = Mix_LoadWAV(path.c_str());
+    if (!sample.chunk) return 0;
+  }
+  samples_[++nextSample_] = std::move(sample);
   return nextSample_;
 }
 
 void MixerBackend::unload(SampleId sample) {
-  auto it = chunks_.find(sample);
-  if (it == chunks_.end()) return;
-  // A chunk must not be freed while a channel still plays it.
-  for (std::size_t ch = 0; ch < used_.size(); ++ch)
-    if (Mix_GetChunk(static_cast<int>(ch)) == it->second && Mix_Playing(static_cast<int>(ch))) {
-      Mix_HaltChannel(static_cast<int>(ch));
-      used_[ch] = false;
-    }
-  Mix_FreeChunk(it->second);
-  chunks_.erase(it);
+  auto it = samples_.find(sample);
+  if (it == samples_.end()) return;
+  // A chunk must not be freed, nor a stream closed, while a channel still plays it.
+  for (std::size_t ch = 0; ch < slots_.size(); ++ch)
+    if (slots_[ch].used && slots_[ch].sample == sample) halt(static_cast<ChannelId>(ch));
+  if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
+  samples_.erase(it);
 }
 
 ChannelId MixerBackend::freeChannel() {
-  for (std::size_t ch = 0; ch < used_.size(); ++ch)
-    if (!used_[ch]) return static_cast<ChannelId>(ch);
-  const int grown = Mix_AllocateChannels(static_cast<int>(used_.size() * 2));
-  const std::size_t first = used_.size();
-  used_.resize(static_cast<std::size_t>(grown), false);
-  return first < used_.size() ? static_cast<ChannelId>(first) : -1;
+  for (std::size_t ch = 0; ch < slots_.size(); ++ch)
+    if (!slots_[ch].used) return static_cast<ChannelId>(ch);
+  const std::size_t first = slots_.size();
+  slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(first * 2))));
+  return first < slots_.size() ? static_cast<ChannelId>(first) : -1;
 }
 
 ChannelId MixerBackend::start(SampleId sample, int repeats, double volume) {
-  auto it = chunks_.find(sample);
-  if (!open_ || it == chunks_.end()) return -1;
+  auto it = samples_.find(sample);
+  if (!open_ || it == samples_.end()) return -1;
   const ChannelId ch = freeChannel();
   if (ch < 0) return -1;
   Mix_Volume(ch, mixVolume(volume));
-  if (Mix_PlayChannel(ch, it->second, std::max(0, repeats)) < 0) return -1;
-  used_[static_cast<std::size_t>(ch)] = true;
+  if (it->second.streamed) {
+    if (startStream(it->second, ch, repeats) < 0) return -1;
+  } else if (Mix_PlayChannel(ch, it->second.chunk, std::max(0, repeats)) < 0) {
+    return -1;
+  }
+  Slot& slot = slots_[static_cast<std::size_t>(ch)];
+  slot.used = true;
+  slot.sample = sample;
+  return ch;
+}
+
+ChannelId MixerBackend::startStream(const Sample& sample, ChannelId ch, int repeats) {
+  auto stream = MusicStream::open(sample.path, *sample.streamed, output_, repeats);
+  if (!stream) {
+    std::fprintf(stderr, "sound: cannot open \"%s\"; it stays silent\n", sample.path.c_str());
+    return -1;
+  }
+  // The channel is idle, so the effect stays on it when the silent loop starts.
+  if (!Mix_RegisterEffect(ch, fillFromStream, nullptr, stream.get())) return -1;
+  if (Mix_PlayChannel(ch, silentLoop_, -1) < 0) {
+    Mix_UnregisterAllEffects(ch);
+    return -1;
+  }
+  slots_[static_cast<std::size_t>(ch)].stream = std::move(stream);
   return ch;
 }
 
 bool MixerBackend::validChannel(ChannelId channel) const {
-  return open_ && channel >= 0 && static_cast<std::size_t>(channel) < used_.size() &&
-         used_[static_cast<std::size_t>(channel)];
+  return open_ && channel >= 0 && static_cast<std::size_t>(channel) < slots_.size() &&
+         slots_[static_cast<std::size_t>(channel)].used;
 }
 
 void MixerBackend::pause(ChannelId channel) {
@@ -98,8 +143,9 @@ void MixerBackend::resume(ChannelId channel) {
 
 void MixerBackend::halt(ChannelId channel) {
   if (!validChannel(channel)) return;
+  // Halting takes the channel's effects off under the mixer's lock: the stream is free then.
   Mix_HaltChannel(channel);
-  used_[static_cast<std::size_t>(channel)] = false;
+  slots_[static_cast<std::size_t>(channel)] = Slot{};
 }
 
 void MixerBackend::setVolume(ChannelId channel, double volume) {
@@ -108,7 +154,37 @@ void MixerBackend::setVolume(ChannelId channel, double volume) {
 
 bool MixerBackend::isPlaying(ChannelId channel) const {
   // The mixer counts a paused channel as playing, which is what the registry wants.
-  return validChannel(channel) && Mix_Playing(channel) != 0;
+  if (!validChannel(channel) || Mix_Playing(channel) == 0) return false;
+  const Slot& slot = slots_[static_cast<std::size_t>(channel)];
+  if (!slot.stream) return true;
+  if (slot.stream->failed() && !slot.reported) {
+    slot.reported = true;
+    std::fprintf(stderr, "sound: \"%s\" breaks off; it stops there\n", slot.stream->path().c_str());
+  }
+  return !slot.stream->ended();
+}
+
+std::size_t MixerBackend::decodedBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& [id, sample] : samples_)
+    if (sample.chunk) bytes += sample.chunk->alen;
+  return bytes;
+}
+
+std::size_t MixerBackend::streamCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.stream != nullptr; }));
+}
+
+bool MixerBackend::isStreamed(SampleId sample) const {
+  auto it = samples_.find(sample);
+  return it != samples_.end() && it->second.streamed.has_value();
+}
+
+double MixerBackend::streamPosition(ChannelId channel) const {
+  if (!validChannel(channel)) return -1;
+  const Slot& slot = slots_[static_cast<std::size_t>(channel)];
+  return slot.stream ? slot.stream->position() : -1;
 }
 
 }  // namespace rt

@@ -1,44 +1,15 @@
 #include "platform/sound/SilentBackend.hpp"
 
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <fstream>
+
+#include "platform/sound/WavFormat.hpp"
 
 namespace rt {
 
-namespace {
-
-std::uint32_t le32(const unsigned char* p) {
-  return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
-}
-
-}  // namespace
-
 double SilentBackend::wavLength(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), 12)) return 0;
-  if (std::string(reinterpret_cast<char*>(head), 4) != "RIFF" ||
-      std::string(reinterpret_cast<char*>(head + 8), 4) != "WAVE")
-    return 0;
-  std::uint32_t byteRate = 0;
-  unsigned char chunk[8];
-  while (in.read(reinterpret_cast<char*>(chunk), 8)) {
-    const std::string id(reinterpret_cast<char*>(chunk), 4);
-    const std::uint32_t size = le32(chunk + 4);
-    if (id == "fmt ") {
-      unsigned char fmt[16];
-      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return 0;
-      byteRate = le32(fmt + 8);
-      in.seekg(size - 16 + (size & 1), std::ios::cur);
-    } else if (id == "data") {
-      return byteRate ? size * 1000.0 / byteRate : 0;
-    } else {
-      in.seekg(size + (size & 1), std::ios::cur);
-    }
-  }
-  return 0;
+  const std::optional<WavFormat> wav = WavFormat::read(path);
+  return wav ? wav->seconds() * 1000 : 0;
 }
 
 SampleId SilentBackend::load(const std::string& path) {

@@ -1,6 +1,7 @@
 #include "platform/storage/StorageRecord.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,13 +10,14 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
+
+#include "platform/storage/RecordLock.hpp"
 
 namespace rt {
 
 namespace {
 
-// A record this game writes is a few kilobytes; anything far larger is not ours.
-constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 constexpr int kMaxDepth = 64;
 
 void logLine(const std::string& text) { std::cerr << "frostpop: storage: " << text << '\n'; }
@@ -27,6 +29,37 @@ std::string utcStamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
   return buf;
+}
+
+// A temporary file a flush of the record at `file` makes: "<file>.<pid>.<six letters or digits>.tmp",
+// or "<file>.tmp" as older games named it.
+bool isTemporaryOf(const std::filesystem::path& file, const std::string& candidate) {
+  const std::string base = file.filename().string();
+  if (candidate == base + ".tmp") return true;
+  const std::string prefix = base + ".", suffix = ".tmp";
+  if (candidate.size() <= prefix.size() + suffix.size() || candidate.compare(0, prefix.size(), prefix) != 0 ||
+      candidate.compare(candidate.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string middle =
+      candidate.substr(prefix.size(), candidate.size() - prefix.size() - suffix.size());
+  const auto dot = middle.find('.');
+  if (dot == 0 || dot == std::string::npos || middle.size() - dot - 1 != 6) return false;
+  for (std::size_t i = 0; i < middle.size(); ++i) {
+    const char c = middle[i];
+    const bool digit = c >= '0' && c <= '9';
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (i < dot ? !digit : i > dot && !digit && !letter) return false;
+  }
+  return true;
+}
+
+std::vector<std::filesystem::path> temporariesOf(const std::filesystem::path& file) {
+  std::vector<std::filesystem::path> found;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(file.parent_path(), ec), end;
+  for (; !ec && it != end; it.increment(ec))
+    if (isTemporaryOf(file, it->path().filename().string())) found.push_back(it->path());
+  return found;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -57,6 +90,28 @@ StorageFileOps StorageFileOps::system() {
 StorageRecord::StorageRecord(std::string name, std::filesystem::path file, StorageFileOps ops)
     : name_(std::move(name)), file_(std::move(file)), ops_(std::move(ops)) {}
 
+std::filesystem::path StorageRecord::lockFile() const {
+  std::filesystem::path lock = file_;
+  lock += ".lock";
+  return lock;
+}
+
+void StorageRecord::removeTemporaries() {
+  if (temporariesOf(file_).empty()) return;
+  // A game saving now holds the lock for as long as its temporary file exists: with the lock
+  // held, every temporary is one a killed or crashed game left. When it is busy, try next time.
+  RecordLock lock(lockFile(), std::chrono::milliseconds(0));
+  if (!lock.held()) return;
+  int removed = 0;
+  for (const auto& temp : temporariesOf(file_)) {
+    std::error_code ec;
+    if (std::filesystem::remove(temp, ec)) ++removed;
+  }
+  if (removed > 0)
+    logLine("removed " + std::to_string(removed) +
+            " temporary files left by an interrupted save of record \"" + name_ + "\"");
+}
+
 const nlohmann::json* StorageRecord::get(const std::string& key) const {
   auto it = data_.find(key);
   return it == data_.end() ? nullptr : &*it;
@@ -65,6 +120,7 @@ const nlohmann::json* StorageRecord::get(const std::string& key) const {
 void StorageRecord::load() {
   data_ = nlohmann::json::object();
   guarded_ = false;
+  removeTemporaries();
   std::error_code ec;
   auto status = std::filesystem::status(file_, ec);
   if (status.type() == std::filesystem::file_type::not_found) return;
@@ -140,6 +196,16 @@ bool StorageRecord::flush() {
             " is still in the way");
     return false;
   }
+  // Compact, so the file is no larger than the data; a file the next open would refuse is not written.
+  std::string text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  if (text.size() > kMaxFileBytes) {
+    logLine("not writing record \"" + name_ + "\": it would be " + std::to_string(text.size()) +
+            " bytes, more than the " + std::to_string(kMaxFileBytes) +
+            " a record may hold; the old record stays");
+    return false;
+  }
+
   std::error_code ec;
   std::filesystem::path dir = file_.parent_path();
   std::filesystem::create_directories(dir, ec);
@@ -147,16 +213,24 @@ bool StorageRecord::flush() {
     logLine("cannot create " + dir.string() + " for record \"" + name_ + "\": " + ec.message());
     return false;
   }
-  std::string text = data_.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-  text += '\n';
-  std::filesystem::path temp = file_;
-  temp += ".tmp";
 
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    logLine("cannot write record \"" + name_ + "\" to " + temp.string() + ": " + std::strerror(errno));
+  // Another game on the same saves writes the record only while it holds the lock, so the file
+  // is always one game's whole record.
+  RecordLock lock(lockFile(), ops_.lockWait);
+  if (!lock.held()) {
+    logLine("cannot write record \"" + name_ + "\": no lock on " + lockFile().string() + " (" +
+            lock.failure() + "); the old record stays");
     return false;
   }
+  std::string pattern = file_.string() + "." + std::to_string(::getpid()) + ".XXXXXX.tmp";
+  int fd = ::mkstemps(pattern.data(), 4);
+  if (fd < 0) {
+    logLine("cannot write record \"" + name_ + "\" beside " + file_.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  const std::filesystem::path temp = pattern;
+  // As readable as a file the game opens plainly; mkstemps makes it private.
+  ::fchmod(fd, 0644);
   bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
   int savedErrno = errno;
   if (::close(fd) != 0) ok = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,8 @@ namespace rt {
 struct StorageFileOps {
   std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)>
       rename;
+  // How long a flush waits for another game on the same saves to finish its own.
+  std::chrono::milliseconds lockWait{2000};
 
   static StorageFileOps system();
 };
@@ -21,11 +25,15 @@ struct StorageFileOps {
 // booleans, text, null). Changes stay in memory until `flush` writes them atomically.
 class StorageRecord {
  public:
+  // The largest file a record may have; a record this game writes is a few kilobytes.
+  static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
+
   StorageRecord(std::string name, std::filesystem::path file, StorageFileOps ops);
 
-  // Reads the record's file. A missing file gives an empty record; a file that cannot be read or
-  // parsed, or that holds no map at its top, gives an empty record and is renamed aside with a
-  // timestamp. When even the rename fails, the record opens empty and refuses to flush over it.
+  // Reads the record's file, after removing the temporary files that interrupted flushes of the
+  // record left (only while no other game is saving it). A missing file gives an empty record; a file that
+  // cannot be read or parsed, or that holds no map at its top, gives an empty record and is renamed aside
+  // with a timestamp. When even the rename fails, the record opens empty and refuses to flush over it.
   void load();
 
   const std::string& name() const { return name_; }
@@ -42,9 +50,11 @@ class StorageRecord {
   void remove(const std::string& key) { data_.erase(key); }
   void clear() { data_ = nlohmann::json::object(); }
 
-  // Writes a temporary file, syncs it and renames it over the record's file, so the file on disk
-  // is always either the old record or the new one. False (with a log line) when any step fails;
-  // the old file is then left as it was.
+  // Writes the record compactly to a temporary file of its own, syncs it and renames it over the
+  // record's file, holding the lock file beside it meanwhile: the file on disk is always one
+  // writer's whole record, old or new, even with several games saving at once. False (with a log
+  // line) when any step fails, when the lock stays taken for `lockWait`, or when the record would
+  // be larger than kMaxFileBytes; the old file is then left as it was.
   bool flush();
 
   // Size in bytes of the record's data as it would be written; 0 for a record without keys.
@@ -54,6 +64,8 @@ class StorageRecord {
   const std::filesystem::path& brokenFile() const { return brokenFile_; }
 
  private:
+  std::filesystem::path lockFile() const;
+  void removeTemporaries();
   void keepAside(const std::string& reason);
   // An unreadable file that could not be moved aside is never written over.
   void guard(const std::string& reason);
