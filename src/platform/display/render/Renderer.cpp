@@ -34,6 +34,8 @@ constexpr int FOOTPRINT_SPARE = 2;
 constexpr std::size_t MAX_DAMAGE_RECTS = 16;
 // Pixels drawn around a redrawn rectangle and left out of the copy (see drawPart).
 constexpr int PART_MARGIN = 2;
+// A frame whose rectangles cover this share of the surface is drawn whole.
+constexpr double MOSTLY_CHANGED = 0.85;
 
 cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
@@ -432,12 +434,22 @@ const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, 
     if (overlay) collect(*overlay, sm * overlay->matrix(), since, false);
   }
   mergeDamage(target.width(), target.height());
+  // When nearly all of it changed (a layer of snow falling over the screen), the surface is drawn
+  // whole, straight into it, as a frame of a new surface is.
+  double changedArea = 0;
+  for (const auto& r : damage_) changedArea += static_cast<double>(r.width) * r.height;
+  const bool nearlyAll = !whole && changedArea >= MOSTLY_CHANGED * target.width() * target.height();
+  if (nearlyAll) damage_.assign(1, DamageRect{0, 0, target.width(), target.height()});
 
-  if (whole) {
+  if (whole || nearlyAll) {
     cairo_t* cr = cairo_create(target.cairoSurface());
     paintBackground(cr, background);
+    // Objects outside the surface are skipped; a frame drawn by its changes keeps what it may.
+    clip_ = frame_;
+    culling_ = nearlyAll;
     drawNode(cr, stage, sm, ColorTransform(), true);
     if (overlay) drawNode(cr, *overlay, sm * overlay->matrix(), ColorTransform(), false);
+    culling_ = false;
     cairo_destroy(cr);
   } else {
     for (const auto& rect : damage_) drawPart(stage, overlay, sm, target, background, rect);
