@@ -110,19 +110,29 @@ std::shared_ptr<Stage> scene(std::shared_ptr<DisplayObject> background, bool cac
 }
 
 // Frames of a stage at the size given by the benchmark's arguments. With `keep` off every frame
-// draws everything afresh, as if every object moved each frame.
+// draws everything afresh, as if every object moved each frame. With `changes` each frame is
+// drawn over the last one by what changed (as the hosts draw), and the share of the surface
+// redrawn is counted.
 void renderFrames(benchmark::State& state, const std::shared_ptr<Stage>& stage, bool keep = true,
-                  bool play = false) {
+                  bool play = false, bool changes = false) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   RenderSurface surface(w, h);
   Renderer renderer;
   renderer.setAutoCache(keep);
   renderer.renderStage(*stage, surface);
+  double redrawn = 0;
   for (auto _ : state) {
     if (play) stage->advanceFrame();
-    renderer.renderStage(*stage, surface);
+    if (changes) {
+      for (const auto& r : renderer.renderStageChanges(*stage, surface))
+        redrawn += static_cast<double>(r.width) * r.height / (static_cast<double>(w) * h);
+    } else {
+      renderer.renderStage(*stage, surface);
+    }
     benchmark::DoNotOptimize(surface.data());
   }
+  if (changes)
+    state.counters["redrawn_share"] = benchmark::Counter(redrawn, benchmark::Counter::kAvgIterations);
 }
 
 // Everything drawn afresh each frame; the background cached by its flag; a still frame.
@@ -151,7 +161,8 @@ void BM_CachedSceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, tru
 void BM_StillSceneArtAnd150Balls(benchmark::State& state) { sceneArt(state, false, true); }
 
 // A whole screen of the game's art as it stands after loading (nothing cached by code).
-void screenArt(benchmark::State& state, const char* className, bool keep, bool play = false) {
+void screenArt(benchmark::State& state, const char* className, bool keep, bool play = false,
+               bool changes = false) {
   Renderer::install();
   ClipLibrary library;
   library.loadFolders(HostRuntime::defaultClipFolders());
@@ -162,7 +173,7 @@ void screenArt(benchmark::State& state, const char* className, bool keep, bool p
   }
   auto stage = Stage::create();
   stage->addChild(art);
-  renderFrames(state, stage, keep, play);
+  renderFrames(state, stage, keep, play, changes);
 }
 void BM_MenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", false); }
 void BM_GameScene(benchmark::State& state) { screenArt(state, "GameScene", false); }
@@ -173,6 +184,31 @@ void BM_StillGameScene(benchmark::State& state) { screenArt(state, "GameScene", 
 void BM_PlayingMenuScreen(benchmark::State& state) { screenArt(state, "MenuScreen", true, true); }
 void BM_PlayingGameScene(benchmark::State& state) { screenArt(state, "GameScene", true, true); }
 void BM_PlayingMapScreen(benchmark::State& state) { screenArt(state, "MapScreen", true, true); }
+// The same drawn by their changes: only what the playing clips changed is redrawn.
+void BM_PlayingMenuScreenByChanges(benchmark::State& state) {
+  screenArt(state, "MenuScreen", true, true, true);
+}
+void BM_PlayingGameSceneByChanges(benchmark::State& state) {
+  screenArt(state, "GameScene", true, true, true);
+}
+void BM_PlayingMapScreenByChanges(benchmark::State& state) {
+  screenArt(state, "MapScreen", true, true, true);
+}
+// 150 balls of which one moves a pixel each frame, drawn by their changes.
+void BM_OneBallMovingOf150ByChanges(benchmark::State& state) {
+  auto stage = scene(vectorBackground(), false);
+  auto layer = std::static_pointer_cast<Sprite>(stage->getChildAt(1));
+  auto ball = layer->getChildAt(70);
+  int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  RenderSurface surface(w, h);
+  Renderer renderer;
+  renderer.renderStageChanges(*stage, surface);
+  int step = 0;
+  for (auto _ : state) {
+    ball->setX(ball->x() + ((step++ / 20) % 2 ? -1 : 1));
+    benchmark::DoNotOptimize(renderer.renderStageChanges(*stage, surface).size());
+  }
+}
 
 void BM_DrawBallIntoBitmap(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ballDrawings(0.5));
@@ -193,6 +229,10 @@ BENCHMARK(BM_StillGameScene)->SIZES;
 BENCHMARK(BM_PlayingMenuScreen)->SIZES;
 BENCHMARK(BM_PlayingGameScene)->SIZES;
 BENCHMARK(BM_PlayingMapScreen)->SIZES;
+BENCHMARK(BM_PlayingMenuScreenByChanges)->SIZES;
+BENCHMARK(BM_PlayingGameSceneByChanges)->SIZES;
+BENCHMARK(BM_PlayingMapScreenByChanges)->SIZES;
+BENCHMARK(BM_OneBallMovingOf150ByChanges)->SIZES;
 BENCHMARK(BM_DrawBallIntoBitmap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,14 +15,19 @@ class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, PixelSnapping snapping = PixelSnapping::Auto,
                   bool smoothing = false)
-      : data_(std::move(data)), snapping_(snapping), smoothing_(smoothing) {}
+      : data_(std::move(data)), snapping_(snapping), smoothing_(smoothing) {
+    if (data_) data_->addUser(this);
+  }
+  ~Bitmap() override;
 
   const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-  void setBitmapData(std::shared_ptr<BitmapData> data) { data_ = std::move(data); }
+  void setBitmapData(std::shared_ptr<BitmapData> data);
   bool smoothing() const { return smoothing_; }
-  void setSmoothing(bool v) { smoothing_ = v; }
+  void setSmoothing(bool v);
   PixelSnapping pixelSnapping() const { return snapping_; }
-  void setPixelSnapping(PixelSnapping s) { snapping_ = s; }
+  void setPixelSnapping(PixelSnapping s);
+
+  DisplayKind displayKind() const override { return DisplayKind::Bitmap; }
 
   std::optional<Rect> contentBounds(const Matrix& m) const override;
   bool hitTestLocal(const Point& local) const override;

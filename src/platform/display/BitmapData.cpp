@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/DisplayObject.hpp"
+
 namespace rt {
 
 namespace {
@@ -29,6 +31,21 @@ std::uint32_t unpremultiply(std::uint32_t p) {
 
 }  // namespace
 
+void BitmapData::markChanged() {
+  ++version_;
+  // Many writes in a row (pixel by pixel) tell the users once until the clock moves on.
+  if (users_.empty()) return;
+  const std::uint64_t now = DisplayObject::changeClock();
+  if (usersMarkedAt_ == now) return;
+  usersMarkedAt_ = now;
+  for (auto* user : users_) user->markChanged();
+}
+
+void BitmapData::removeUser(DisplayObject* user) {
+  auto it = std::find(users_.begin(), users_.end(), user);
+  if (it != users_.end()) users_.erase(it);
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb)
     : width_(std::max(0, width)), height_(std::max(0, height)), transparent_(transparent) {
   if (!transparent_) fillArgb |= 0xff000000u;
@@ -44,7 +61,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (!transparent_) argb |= 0xff000000u;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = premultiply(argb);
-  ++version_;
+  markChanged();
 }
 
 void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
@@ -60,13 +77,13 @@ void BitmapData::fillRect(const Rect& area, std::uint32_t argb) {
   int y1 = clampTo(std::ceil(area.bottom()), height_);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) pixels_[static_cast<std::size_t>(y) * width_ + x] = p;
-  ++version_;
+  markChanged();
 }
 
 bool BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
   if (!drawer()) return false;
   drawer()(*this, source, m, smoothing);
-  ++version_;
+  markChanged();
   return true;
 }
 

@@ -37,7 +37,11 @@ class BitmapData {
   // Changes with every write (renderers re-upload when it moves). Call markChanged after writing
   // through data().
   std::uint64_t version() const { return version_; }
-  void markChanged() { ++version_; }
+  void markChanged();
+
+  // The objects that show these pixels: each change of the pixels marks them changed.
+  void addUser(DisplayObject* user) { users_.push_back(user); }
+  void removeUser(DisplayObject* user);
 
   // Draws a display object (with `m` from its own coordinates to the bitmap's) into the pixels.
   // Drawing is the renderer's: without a drawer installed this does nothing and returns false.
@@ -53,6 +57,8 @@ class BitmapData {
   bool transparent_ = true;
   std::vector<std::uint32_t> pixels_;
   std::uint64_t version_ = 0;
+  std::vector<DisplayObject*> users_;
+  std::uint64_t usersMarkedAt_ = 0;
 };
 
 }  // namespace rt

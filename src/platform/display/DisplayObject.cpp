@@ -14,35 +14,80 @@ DisplayObject::~DisplayObject() {
 }
 
 void DisplayObject::setX(double v) {
-  x_ = v;
   if (!timelineWriting_) scripted_.transform = true;
+  if (x_ == v) return;
+  x_ = v;
+  markLookChanged();
 }
 void DisplayObject::setY(double v) {
-  y_ = v;
   if (!timelineWriting_) scripted_.transform = true;
+  if (y_ == v) return;
+  y_ = v;
+  markLookChanged();
 }
 void DisplayObject::setScaleX(double v) {
-  scaleX_ = v;
   if (!timelineWriting_) scripted_.transform = true;
+  if (scaleX_ == v) return;
+  scaleX_ = v;
+  markLookChanged();
 }
 void DisplayObject::setScaleY(double v) {
-  scaleY_ = v;
   if (!timelineWriting_) scripted_.transform = true;
+  if (scaleY_ == v) return;
+  scaleY_ = v;
+  markLookChanged();
 }
 void DisplayObject::setRotation(double degrees) {
   double r = std::fmod(degrees, 360.0);
   if (r > 180) r -= 360;
   if (r < -180) r += 360;
-  rotation_ = r;
   if (!timelineWriting_) scripted_.transform = true;
+  if (rotation_ == r) return;
+  rotation_ = r;
+  markLookChanged();
 }
 void DisplayObject::setAlpha(double v) {
-  alpha_ = v;
   if (!timelineWriting_) scripted_.alpha = true;
+  if (alpha_ == v) return;
+  alpha_ = v;
+  markLookChanged();
 }
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
-  colorTransform_ = ct;
   if (!timelineWriting_) scripted_.color = true;
+  if (colorTransform_ == ct) return;
+  colorTransform_ = ct;
+  markLookChanged();
+}
+void DisplayObject::setVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  markLookChanged();
+}
+void DisplayObject::setBlendMode(BlendMode m) {
+  if (blendMode_ == m) return;
+  blendMode_ = m;
+  markLookChanged();
+}
+void DisplayObject::setCacheAsBitmap(bool v) {
+  if (cacheAsBitmap_ == v) return;
+  cacheAsBitmap_ = v;
+  markLookChanged();
+}
+
+void DisplayObject::markChanged() {
+  changeStamp_ = changeClock_;
+  contentStamp_ = changeClock_;
+  markAncestors(parent_);
+}
+
+void DisplayObject::markLookChanged() {
+  changeStamp_ = changeClock_;
+  markAncestors(parent_);
+}
+
+void DisplayObject::markAncestors(DisplayObject* from) {
+  for (DisplayObject* p = from; p && p->contentStamp_ != changeClock_; p = p->parent_)
+    p->contentStamp_ = changeClock_;
 }
 
 Matrix DisplayObject::matrix() const { return Matrix::fromParts(x_, y_, scaleX_, scaleY_, rotation_); }
@@ -77,10 +122,18 @@ ColorTransform DisplayObject::concatenatedColorTransform() const {
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
-  if (m.get() == this) return;
-  if (mask_) --mask_->maskOwners_;
+  if (m.get() == this || m == mask_) return;
+  // The old mask shows again and the new one stops showing.
+  if (mask_) {
+    --mask_->maskOwners_;
+    mask_->markLookChanged();
+  }
   mask_ = std::move(m);
-  if (mask_) ++mask_->maskOwners_;
+  if (mask_) {
+    ++mask_->maskOwners_;
+    mask_->markLookChanged();
+  }
+  markLookChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObject::self() const {

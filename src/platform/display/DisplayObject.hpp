@@ -5,6 +5,7 @@
 // std::shared_ptr; the link to the parent is weak (non-owning). They receive events in capture, target and
 // bubble phases along their ancestors, and the tweening engine drives them by property name
 // ("x", "y", "scaleX", "scaleY", "rotation", "alpha", "visible", "width", "height").
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,21 @@ namespace rt {
 
 class DisplayObjectContainer;
 class Stage;
+
+// What kind of object it is, for code that walks the list and draws it (no casts needed).
+enum class DisplayKind { Other, Shape, Container, Sprite, Bitmap, Text, Button };
+
+// What the renderer that draws a stage frame by frame learned of an object when it last measured
+// it: the output pixels its drawing covers (a rectangle that holds every pixel it touches) and a
+// few facts of its subtree. The renderer keeps it up to date; the display list only forgets it
+// when the object leaves its parent.
+struct Footprint {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;              // the whole subtree, x1/y1 exclusive
+  int ownX0 = 0, ownY0 = 0, ownX1 = 0, ownY1 = 0;  // its own drawing, children left out
+  bool shown = false;                              // drawn at all (visible, not a mask, not faded out)
+  bool blends = false;                             // a blend mode inside (itself included)
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
 
 class DisplayObject : public EventDispatcher,
                       public Tweenable,
@@ -48,12 +64,12 @@ class DisplayObject : public EventDispatcher,
   // Kept within -180..180.
   void setRotation(double degrees);
   void setAlpha(double v);
-  void setVisible(bool v) { visible_ = v; }
+  void setVisible(bool v);
 
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   BlendMode blendMode() const { return blendMode_; }
-  void setBlendMode(BlendMode m) { blendMode_ = m; }
+  void setBlendMode(BlendMode m);
   const ColorTransform& colorTransform() const { return colorTransform_; }
   void setColorTransform(const ColorTransform& ct);
 
@@ -89,7 +105,29 @@ class DisplayObject : public EventDispatcher,
 
   // Renderer hint: draw this subtree once into a bitmap and reuse it while nothing changes.
   bool cacheAsBitmap() const { return cacheAsBitmap_; }
-  void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+  void setCacheAsBitmap(bool v);
+
+  // --- change marks (for renderers) ---
+  // Every change of what an object shows stamps it with the change clock, and its ancestors
+  // learn that something below them changed (the climb stops at an ancestor already told since
+  // the clock last moved). Setters mark only when the value really changes.
+  // When its own look (place, alpha, colour, visibility, blend mode, mask, flag) or its own
+  // content (drawing, text, pixels, children list, button state) last changed.
+  std::uint64_t changeStamp() const { return changeStamp_; }
+  // When its own content or anything in its subtree last changed: what a picture of the subtree,
+  // placed by the object's own look, depends on.
+  std::uint64_t contentStamp() const { return contentStamp_; }
+  // Marks the object's own content changed, for changes made without a setter.
+  void markChanged();
+  // Moves the clock on and returns a stamp that every change made so far is at or below, and
+  // every later change above. A renderer takes one at the start of each frame.
+  static std::uint64_t sealChanges() { return changeClock_++; }
+  // The stamp changes made now get.
+  static std::uint64_t changeClock() { return changeClock_; }
+  // The kind of object (what the renderer draws of it).
+  virtual DisplayKind displayKind() const { return DisplayKind::Other; }
+  // The renderer's record of this object (see Footprint).
+  Footprint& footprint() const { return footprint_; }
 
   // --- tree ---
   std::shared_ptr<DisplayObjectContainer> parent() const;
@@ -138,6 +176,11 @@ class DisplayObject : public EventDispatcher,
   virtual bool hitTestLocal(const Point& local) const;
 
  protected:
+  // Marks the object's own look changed (its subtree's picture still stands).
+  void markLookChanged();
+  // Tells the ancestors from `from` up that something below them changed.
+  static void markAncestors(DisplayObject* from);
+
   // Who has written which part of the look by code: the timeline leaves those alone.
   struct Scripted {
     bool transform = false;
@@ -173,6 +216,11 @@ class DisplayObject : public EventDispatcher,
   bool onStage_ = false;
   Scripted scripted_;
   bool timelineWriting_ = false;
+  std::uint64_t changeStamp_ = 0;
+  std::uint64_t contentStamp_ = 0;
+  mutable Footprint footprint_;
+
+  inline static std::uint64_t changeClock_ = 1;
 };
 
 }  // namespace rt

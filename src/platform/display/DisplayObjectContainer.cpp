@@ -36,6 +36,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
   }
   children_.insert(children_.begin() + index, child);
   child->parent_ = this;
+  child->markLookChanged();
   Event added(Event::ADDED, true);
   child->dispatchEvent(added);
   if (onStage_ && child->parent_ == this) child->setOnStage(true);
@@ -62,8 +63,25 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
 void DisplayObjectContainer::detach(DisplayObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == child; });
   if (it == children_.end()) return;
+  // What the child covered is drawn again without it; a long list (children leaving a container
+  // that is not drawn) is folded into one rectangle.
+  Footprint& left = (*it)->footprint_;
+  if (left.shown && footprint_.shown && !left.empty()) {
+    if (vacated_.size() >= 16) {
+      Footprint& all = vacated_.front();
+      for (const auto& f : vacated_) {
+        all.x0 = std::min(all.x0, f.x0), all.y0 = std::min(all.y0, f.y0);
+        all.x1 = std::max(all.x1, f.x1), all.y1 = std::max(all.y1, f.y1);
+      }
+      vacated_.resize(1);
+    }
+    vacated_.push_back(left);
+  }
+  left.shown = false;
   if ((*it)->parent_ == this) (*it)->parent_ = nullptr;
   children_.erase(it);
+  contentStamp_ = changeClock_;
+  markAncestors(parent_);
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
@@ -98,9 +116,12 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 bool DisplayObjectContainer::setChildIndex(const std::shared_ptr<DisplayObject>& child, int index) {
   int from = getChildIndex(child.get());
   if (from < 0 || index < 0 || index >= numChildren()) return false;
+  if (from == index) return true;
   auto keep = children_[from];
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + index, keep);
+  // Only where the moved child lies does the order show.
+  keep->markLookChanged();
   return true;
 }
 
@@ -108,7 +129,10 @@ bool DisplayObjectContainer::swapChildren(const std::shared_ptr<DisplayObject>& 
                                           const std::shared_ptr<DisplayObject>& b) {
   int ia = getChildIndex(a.get()), ib = getChildIndex(b.get());
   if (ia < 0 || ib < 0) return false;
+  if (ia == ib) return true;
   std::swap(children_[ia], children_[ib]);
+  children_[ia]->markLookChanged();
+  children_[ib]->markLookChanged();
   return true;
 }
 

@@ -53,6 +53,10 @@ class DisplayObjectContainer : public DisplayObject {
   void setTabChildren(bool v) { tabChildren_ = v; }
 
   bool isInteractive() const override { return true; }
+  DisplayKind displayKind() const override { return DisplayKind::Container; }
+  // Footprints of children that left this container since the renderer last looked (what they
+  // covered must be drawn again); the renderer empties it.
+  std::vector<Footprint>& vacated() const { return vacated_; }
   std::optional<Rect> contentBounds(const Matrix& m) const override;
   bool hitTestLocal(const Point& local) const override;
 
@@ -69,6 +73,7 @@ class DisplayObjectContainer : public DisplayObject {
   void detach(DisplayObject* child);
 
   std::vector<std::shared_ptr<DisplayObject>> children_;
+  mutable std::vector<Footprint> vacated_;
   bool mouseChildren_ = true;
   bool tabChildren_ = true;
 };

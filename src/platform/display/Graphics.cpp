@@ -1,15 +1,45 @@
 #include "platform/display/Graphics.hpp"
 
+#include "platform/display/DisplayObject.hpp"
+
 namespace rt {
 
 namespace {
 const Graphics::Items EMPTY_ITEMS;
 }
 
+Graphics::Graphics(const Graphics& other)
+    : items_(other.items_),
+      fill_(other.fill_),
+      stroke_(other.stroke_),
+      pathOpen_(other.pathOpen_),
+      version_(other.version_) {}
+
+Graphics& Graphics::operator=(const Graphics& other) {
+  if (this == &other) return *this;
+  items_ = other.items_;
+  fill_ = other.fill_;
+  stroke_ = other.stroke_;
+  pathOpen_ = other.pathOpen_;
+  changed();
+  return *this;
+}
+
 const Graphics::Items& Graphics::items() const { return items_ ? *items_ : EMPTY_ITEMS; }
 
-Graphics::Items& Graphics::mutableItems() {
+void Graphics::changed() {
   ++version_;
+  if (owner_) owner_->markChanged();
+}
+
+void Graphics::setItems(std::shared_ptr<const Items> items) {
+  items_ = std::move(items);
+  pathOpen_ = false;
+  changed();
+}
+
+Graphics::Items& Graphics::mutableItems() {
+  changed();
   if (!items_) {
     items_ = std::make_shared<Items>();
   } else if (items_.use_count() > 1) {
@@ -24,7 +54,7 @@ void Graphics::addItem(ShapeItem item) {
 }
 
 void Graphics::clear() {
-  ++version_;
+  changed();
   items_.reset();
   fill_.reset();
   stroke_.reset();

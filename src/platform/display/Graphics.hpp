@@ -11,12 +11,20 @@
 
 namespace rt {
 
+class DisplayObject;
+
 class Graphics {
  public:
   using Items = std::vector<ShapeItem>;
 
   Graphics() = default;
   explicit Graphics(std::shared_ptr<const Items> items) : items_(std::move(items)) {}
+  // A copy draws the same but belongs to no object (its owner stays its own).
+  Graphics(const Graphics& other);
+  Graphics& operator=(const Graphics& other);
+
+  // The object that shows this drawing: it is marked changed with every change of the drawing.
+  void setOwner(DisplayObject* owner) { owner_ = owner; }
 
   const Items& items() const;
   // The items as a shared, immutable list (renderers may key caches on it).
@@ -27,11 +35,7 @@ class Graphics {
 
   // Direct use of the data model.
   void addItem(ShapeItem item);
-  void setItems(std::shared_ptr<const Items> items) {
-    items_ = std::move(items);
-    pathOpen_ = false;
-    ++version_;
-  }
+  void setItems(std::shared_ptr<const Items> items);
   void clear();
 
   // Drawing calls: a fill and a line style stay in force for the paths that follow, until the
@@ -59,12 +63,14 @@ class Graphics {
 
  private:
   Items& mutableItems();
+  void changed();
 
   std::shared_ptr<const Items> items_;
   std::optional<FillStyle> fill_;
   std::optional<StrokeStyle> stroke_;
   bool pathOpen_ = false;  // the last item is a free path that lineTo extends
   std::uint64_t version_ = 0;
+  DisplayObject* owner_ = nullptr;
 };
 
 }  // namespace rt

@@ -7,12 +7,13 @@ namespace rt {
 
 class Shape : public DisplayObject {
  public:
-  Shape() = default;
-  explicit Shape(Graphics graphics) : graphics_(std::move(graphics)) {}
+  Shape() { graphics_.setOwner(this); }
+  explicit Shape(Graphics graphics) : graphics_(std::move(graphics)) { graphics_.setOwner(this); }
 
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
 
+  DisplayKind displayKind() const override { return DisplayKind::Shape; }
   std::optional<Rect> contentBounds(const Matrix& m) const override { return graphics_.bounds(m); }
   bool hitTestLocal(const Point& local) const override { return graphics_.hitTest(local); }
 

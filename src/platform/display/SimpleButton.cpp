@@ -6,6 +6,19 @@ SimpleButton::SimpleButton(std::shared_ptr<DisplayObject> up, std::shared_ptr<Di
                            std::shared_ptr<DisplayObject> down, std::shared_ptr<DisplayObject> hit)
     : up_(std::move(up)), over_(std::move(over)), down_(std::move(down)), hit_(std::move(hit)) {}
 
+void SimpleButton::setUpState(std::shared_ptr<DisplayObject> s) {
+  up_ = std::move(s);
+  markChanged();
+}
+void SimpleButton::setOverState(std::shared_ptr<DisplayObject> s) {
+  over_ = std::move(s);
+  markChanged();
+}
+void SimpleButton::setDownState(std::shared_ptr<DisplayObject> s) {
+  down_ = std::move(s);
+  markChanged();
+}
+
 void SimpleButton::setEnabled(bool v) {
   enabled_ = v;
   pointerChanged(pointerOver_, pointerDown_);
@@ -26,6 +39,7 @@ std::shared_ptr<DisplayObject> SimpleButton::currentStateObject() const {
 void SimpleButton::pointerChanged(bool over, bool down) {
   pointerOver_ = over;
   pointerDown_ = down;
+  const State before = state_;
   if (!enabled_)
     state_ = State::Up;
   else if (over && down)
@@ -34,6 +48,7 @@ void SimpleButton::pointerChanged(bool over, bool down) {
     state_ = State::Over;
   else
     state_ = State::Up;
+  if (state_ != before) markChanged();
 }
 
 std::optional<Rect> SimpleButton::contentBounds(const Matrix& m) const {

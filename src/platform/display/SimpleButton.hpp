@@ -20,9 +20,9 @@ class SimpleButton : public DisplayObject {
   const std::shared_ptr<DisplayObject>& overState() const { return over_; }
   const std::shared_ptr<DisplayObject>& downState() const { return down_; }
   const std::shared_ptr<DisplayObject>& hitTestState() const { return hit_; }
-  void setUpState(std::shared_ptr<DisplayObject> s) { up_ = std::move(s); }
-  void setOverState(std::shared_ptr<DisplayObject> s) { over_ = std::move(s); }
-  void setDownState(std::shared_ptr<DisplayObject> s) { down_ = std::move(s); }
+  void setUpState(std::shared_ptr<DisplayObject> s);
+  void setOverState(std::shared_ptr<DisplayObject> s);
+  void setDownState(std::shared_ptr<DisplayObject> s);
   void setHitTestState(std::shared_ptr<DisplayObject> s) { hit_ = std::move(s); }
 
   // A disabled button keeps its up look and still sends pointer events.
@@ -36,6 +36,7 @@ class SimpleButton : public DisplayObject {
   std::shared_ptr<DisplayObject> currentStateObject() const;
 
   bool isInteractive() const override { return true; }
+  DisplayKind displayKind() const override { return DisplayKind::Button; }
   std::optional<Rect> contentBounds(const Matrix& m) const override;
   // Inside the hit look (the up look when there is none).
   bool hitTestLocal(const Point& local) const override;

@@ -7,10 +7,12 @@ namespace rt {
 
 class Sprite : public DisplayObjectContainer {
  public:
-  Sprite() = default;
+  Sprite() { graphics_.setOwner(this); }
 
   Graphics& graphics() { return graphics_; }
   const Graphics& graphics() const { return graphics_; }
+
+  DisplayKind displayKind() const override { return DisplayKind::Sprite; }
 
  protected:
   std::optional<Rect> ownContentBounds(const Matrix& m) const override { return graphics_.bounds(m); }

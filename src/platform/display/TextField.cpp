@@ -48,6 +48,7 @@ TextMetrics TextField::measure(std::string_view text, const TextFormat& format, 
 
 void TextField::changed() {
   ++version_;
+  markChanged();
   if (autoSize_ == TextAutoSize::None) return;
   TextMetrics m = measure(text_, format_, wordWrap_ ? boxWidth_ : 0);
   // 2 pixels of gutter on each side, as the box of a field has.
@@ -62,18 +63,34 @@ void TextField::changed() {
 }
 
 void TextField::setText(std::string text) {
+  if (text == text_) return;
   text_ = std::move(text);
   changed();
 }
 
 void TextField::setFormat(const TextFormat& format) {
+  if (format == format_) return;
   format_ = format;
   changed();
 }
 
 void TextField::setTextColor(std::uint32_t rgb) {
+  if (format_.color == (rgb & 0xffffff)) return;
   format_.color = rgb & 0xffffff;
   ++version_;
+  markChanged();
+}
+
+void TextField::setMultiline(bool v) {
+  if (multiline_ == v) return;
+  multiline_ = v;
+  changed();
+}
+
+void TextField::setWordWrap(bool v) {
+  if (wordWrap_ == v) return;
+  wordWrap_ = v;
+  changed();
 }
 
 void TextField::setAlign(TextAlign align) {
@@ -97,6 +114,7 @@ void TextField::setBold(bool bold) {
 }
 
 void TextField::setBoxSize(double w, double h) {
+  if (w == boxWidth_ && h == boxHeight_) return;
   boxWidth_ = w;
   boxHeight_ = h;
   changed();

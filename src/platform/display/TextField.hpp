@@ -46,9 +46,9 @@ class TextField : public DisplayObject {
   double boxHeight() const { return boxHeight_; }
   void setBoxSize(double w, double h);
   bool multiline() const { return multiline_; }
-  void setMultiline(bool v) { multiline_ = v; }
+  void setMultiline(bool v);
   bool wordWrap() const { return wordWrap_; }
-  void setWordWrap(bool v) { wordWrap_ = v; }
+  void setWordWrap(bool v);
   bool selectable() const { return selectable_; }
   void setSelectable(bool v) { selectable_ = v; }
   // With auto-size the box follows the text, anchored left, centre or right.
@@ -67,6 +67,7 @@ class TextField : public DisplayObject {
   static TextMetrics measure(std::string_view text, const TextFormat& format, double wrapWidth);
 
   bool isInteractive() const override { return true; }
+  DisplayKind displayKind() const override { return DisplayKind::Text; }
   std::optional<Rect> contentBounds(const Matrix& m) const override;
   bool hitTestLocal(const Point& local) const override;
 

@@ -47,11 +47,8 @@ void HostRuntime::tick() {
 
 const std::vector<DamageRect>& HostRuntime::render(RenderSurface& target, std::uint32_t background) {
   overlay_.sync();
-  const auto& damage = renderer_.renderStageChanges(*stage_, target, background);
-  if (overlay_.bannerShown() || overlay_.panelShown())
-    renderer_.drawPlaced(overlay_.root(), target,
-                         Renderer::stageMatrix(*stage_, target.width(), target.height()));
-  return damage;
+  // The overlay is drawn over the stage within the same rectangles; its own changes count too.
+  return renderer_.renderStageChanges(*stage_, target, background, &overlay_.root());
 }
 
 void HostRuntime::pointerMove(double x, double y) {

@@ -27,12 +27,18 @@ bool savePng(cairo_surface_t* surface, const std::string& path) {
   return true;
 }
 
+std::uint64_t nextSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
 }  // namespace
 
 RenderSurface::RenderSurface(int width, int height)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)) {
+      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_)),
+      serial_(nextSerial()) {
   if (!ok()) {
     // Too big for memory: a 1 x 1 picture stands in, so drawing and reading stay safe.
     std::fprintf(stderr, "frostpop: no %d x %d picture: %s\n", width_, height_,

@@ -36,11 +36,15 @@ class RenderSurface {
   std::shared_ptr<BitmapData> toBitmapData() const;
 
   cairo_surface_t* cairoSurface() const { return surface_; }
+  // A number no other surface of this process has had (a renderer knows the surface it drew into
+  // last, even when a new one takes the old one's memory).
+  std::uint64_t serial() const { return serial_; }
 
  private:
   int width_;
   int height_;
   cairo_surface_t* surface_;
+  std::uint64_t serial_;
 };
 
 // Writes bitmap data as PNG; false (with a log line) when the file cannot be written.

@@ -28,7 +28,15 @@ constexpr std::uint64_t PRUNE_FRAMES = 60;
 // A subtree that has shown the same for this many frames in a row, and holds at least this much
 // drawing, is kept as a picture until it changes.
 constexpr int AUTO_CACHE_FRAMES = 2;
-constexpr std::size_t AUTO_CACHE_WEIGHT = 8;
+// Pixels around what an object covers that its drawing may still touch (antialiasing, pictures
+// put on whole pixels, bitmaps snapped).
+constexpr int FOOTPRINT_SPARE = 2;
+// A frame redraws at most this many rectangles; more are merged.
+constexpr std::size_t MAX_DAMAGE_RECTS = 16;
+// Pixels drawn around a redrawn rectangle and left out of the copy (see drawPart).
+constexpr int PART_MARGIN = 2;
+// A frame whose rectangles cover this share of the surface is drawn whole.
+constexpr double MOSTLY_CHANGED = 0.85;
 
 cairo_matrix_t toCairo(const Matrix& m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
@@ -171,17 +179,6 @@ void setStrokeStyle(cairo_t* cr, const StrokeStyle& s) {
   cairo_set_miter_limit(cr, s.miterLimit);
 }
 
-// Whether an object's content paints in one go, so an alpha below 1 can go straight onto its
-// paint without a group (nothing in it overlaps itself).
-bool paintsOnce(const DisplayObject& o) {
-  if (dynamic_cast<const Bitmap*>(&o) || dynamic_cast<const TextField*>(&o)) return true;
-  if (auto* s = dynamic_cast<const Shape*>(&o)) {
-    const auto& items = s->graphics().items();
-    return items.size() == 1 && !(items[0].fill && items[0].stroke);
-  }
-  return false;
-}
-
 // Device pixels covering a rectangle, with a pixel to spare for antialiasing.
 struct PixelBox {
   int x0, y0, x1, y1;
@@ -194,81 +191,107 @@ PixelBox pixelBox(const Rect& r, int spare) {
           static_cast<int>(std::ceil(r.right())) + spare, static_cast<int>(std::ceil(r.bottom())) + spare};
 }
 
-// Mixes what a cached subtree shows into one number: when it changes, the cache is redrawn.
-class Signature {
- public:
-  void add(std::uint64_t v) { h_ ^= v + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2); }
-  void add(double v) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    add(bits);
+const Graphics* graphicsOf(const DisplayObject& o) {
+  switch (o.displayKind()) {
+    case DisplayKind::Shape:
+      return &static_cast<const Shape&>(o).graphics();
+    case DisplayKind::Sprite:
+      return &static_cast<const Sprite&>(o).graphics();
+    default:
+      return nullptr;
   }
-  void add(const void* p) { add(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p))); }
-  void add(const ColorTransform& ct) {
-    for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier,
-                     ct.redOffset, ct.greenOffset, ct.blueOffset, ct.alphaOffset})
-      add(v);
-  }
-  void add(const Matrix& m) {
-    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) add(v);
-  }
+}
 
-  void addTree(const DisplayObject& o, bool withLook) {
-    add(&o);
-    if (withLook && o.blendMode() != BlendMode::Normal && o.visible()) blends_ = true;
-    if (withLook) {
-      add(o.matrix());
-      add(o.alpha());
-      add(static_cast<std::uint64_t>(o.visible()));
-      add(static_cast<std::uint64_t>(o.blendMode()));
-      add(o.colorTransform());
-      add(o.mask().get());
-      if (o.mask()) {
-        // The mask clips where it stands on the stage, wherever its own parent is.
-        add(o.mask()->concatenatedMatrix());
-        add(o.concatenatedMatrix());
-        addTree(*o.mask(), true);
-      }
-    }
-    if (auto* s = dynamic_cast<const Shape*>(&o)) {
-      add(s->graphics().sharedItems().get());
-      add(s->graphics().version());
-      weight_ += s->graphics().items().size();
-    } else if (auto* t = dynamic_cast<const TextField*>(&o)) {
-      add(t->version());
-      weight_ += 4;
-    } else if (auto* b = dynamic_cast<const Bitmap*>(&o)) {
-      ++weight_;
-      add(b->bitmapData().get());
-      if (b->bitmapData()) add(b->bitmapData()->version());
-      add(static_cast<std::uint64_t>(b->smoothing()) * 4 + static_cast<std::uint64_t>(b->pixelSnapping()));
-    } else if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
-      if (auto shown = button->currentStateObject()) addTree(*shown, true);
-    }
-    if (auto* sprite = dynamic_cast<const Sprite*>(&o)) {
-      add(sprite->graphics().sharedItems().get());
-      add(sprite->graphics().version());
-      weight_ += sprite->graphics().items().size();
-    }
-    if (auto* clip = dynamic_cast<const MovieClip*>(&o))
-      add(static_cast<std::uint64_t>(clip->currentFrame()));
-    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-      add(static_cast<std::uint64_t>(c->numChildren()));
-      for (const auto& child : c->children()) addTree(*child, true);
-    }
-  }
+const DisplayObjectContainer* containerOf(const DisplayObject& o) {
+  const DisplayKind kind = o.displayKind();
+  if (kind == DisplayKind::Container || kind == DisplayKind::Sprite)
+    return static_cast<const DisplayObjectContainer*>(&o);
+  return nullptr;
+}
 
-  std::uint64_t value() const { return h_; }
-  // Roughly how much drawing the subtree holds, and whether something in it blends with what
-  // lies below it in a mode other than normal.
-  std::size_t weight() const { return weight_; }
-  bool blends() const { return blends_; }
-
- private:
-  std::uint64_t h_ = 0xcbf29ce484222325ull;
-  std::size_t weight_ = 0;
-  bool blends_ = false;
+// What a kept picture of a subtree would spare: roughly how much vector drawing, text and bitmaps
+// it holds, and whether anything in it cannot be kept in a picture: a blend mode (it needs what
+// lies below the subtree) or a mask that lives outside it (it moves by itself).
+struct Worth {
+  double cost = 0;
+  std::size_t items = 0;  // paths, texts (4 each) and bitmaps, hidden ones too
+  bool unkeepable = false;
 };
+
+void weigh(const DisplayObject& top, const DisplayObject& o, bool isTop, bool shown, Worth& w) {
+  shown = shown && o.visible() && !o.isMask();
+  if (shown && !isTop && o.blendMode() != BlendMode::Normal) w.unkeepable = true;
+  if (shown && o.mask() && !(containerOf(top) && containerOf(top)->contains(o.mask().get())))
+    w.unkeepable = true;
+  if (const Graphics* g = graphicsOf(o)) {
+    w.items += g->items().size();
+    for (const auto& item : g->items()) {
+      if (!shown || (!item.fill && !item.stroke)) continue;
+      bool gradient =
+          (item.fill && item.fill->paint.gradient) || (item.stroke && item.stroke->paint.gradient);
+      w.cost += (gradient ? 4 : 1) + static_cast<double>(item.path.segments().size()) / 16;
+    }
+  }
+  switch (o.displayKind()) {
+    case DisplayKind::Text:
+      w.items += 4;
+      if (shown) w.cost += 4;
+      break;
+    case DisplayKind::Bitmap:
+      w.items += 1;
+      if (shown) w.cost += 0.25;
+      break;
+    default:
+      break;
+  }
+  if (auto* c = containerOf(o))
+    for (const auto& child : c->children()) weigh(top, *child, false, shown, w);
+  if (o.displayKind() == DisplayKind::Button)
+    if (auto look = static_cast<const SimpleButton&>(o).currentStateObject())
+      weigh(top, *look, false, shown, w);
+}
+
+// Whether an object's content paints in one go, so an alpha below 1 can go straight onto its
+// paint without a group (nothing in it overlaps itself).
+bool paintsOnce(const DisplayObject& o) {
+  switch (o.displayKind()) {
+    case DisplayKind::Bitmap:
+    case DisplayKind::Text:
+      return true;
+    case DisplayKind::Shape: {
+      const auto& items = static_cast<const Shape&>(o).graphics().items();
+      return items.size() == 1 && !(items[0].fill && items[0].stroke);
+    }
+    default:
+      return false;
+  }
+}
+
+bool intersects(const PixelBox& a, const PixelBox& b) {
+  return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+  if (a.width() <= 0 || a.height() <= 0) return b;
+  if (b.width() <= 0 || b.height() <= 0) return a;
+  return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+double area(const PixelBox& b) {
+  return b.width() <= 0 || b.height() <= 0 ? 0 : static_cast<double>(b.width()) * b.height();
+}
+
+PixelBox boxOf(const Footprint& f) { return {f.x0, f.y0, f.x1, f.y1}; }
+PixelBox boxOf(const DamageRect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
+DamageRect rectOf(const PixelBox& b) { return {b.x0, b.y0, b.width(), b.height()}; }
+PixelBox ownBoxOf(const Footprint& f) { return {f.ownX0, f.ownY0, f.ownX1, f.ownY1}; }
+
+// Drawing worth less than this (one plain path) is drawn afresh rather than kept.
+constexpr double AUTO_CACHE_COST = 2;
+// A whole frame keeps only subtrees of at least this many items: a small picture copied over
+// what lies below it rounds its edges a little differently from drawing it there, and a whole
+// frame shows the same pixels as before small pieces were kept.
+constexpr std::size_t WHOLE_FRAME_ITEMS = 8;
 
 // A copy of premultiplied pixels with a colour transform applied.
 cairo_surface_t* transformedCopy(const BitmapData& data, const ColorTransform& ct) {
@@ -294,10 +317,15 @@ cairo_surface_t* transformedCopy(const BitmapData& data, const ColorTransform& c
 
 struct Renderer::SubtreeCache {
   std::weak_ptr<const DisplayObject> owner;
-  std::uint64_t signature = 0;
   std::uint64_t lastUsed = 0;
   cairo_surface_t* surface = nullptr;
   PixelBox box{0, 0, 0, 0};
+  // What the picture was drawn from: the subtree as it stood at this seal of the change clock,
+  // through this matrix and colour transform, within these output pixels.
+  std::uint64_t madeAt = 0;
+  Matrix base;
+  ColorTransform look;
+  PixelBox visible{0, 0, 0, 0};
   ~SubtreeCache() {
     if (surface) cairo_surface_destroy(surface);
   }
@@ -305,9 +333,14 @@ struct Renderer::SubtreeCache {
 
 struct Renderer::Candidate {
   std::weak_ptr<const DisplayObject> owner;
-  std::uint64_t signature = 0;
+  std::uint64_t seen = 0;  // the subtree's content stamp when last drawn
+  Matrix m;
+  ColorTransform look;
   int stableFrames = 0;
   std::uint64_t lastSeen = 0;
+  bool judged = false;  // whether `worth` holds for the content seen
+  bool worth = false;
+  bool heavy = false;
 };
 
 struct Renderer::BitmapSurface {
@@ -353,20 +386,263 @@ Matrix Renderer::stageMatrix(const Stage& stage, int outputWidth, int outputHeig
 void Renderer::renderStage(const Stage& stage, RenderSurface& target, std::uint32_t background) {
   target.clear(background);
   cairo_t* cr = cairo_create(target.cairoSurface());
-  inFrame_ = true;
+  beginFrame(target);
   drawNode(cr, stage, stageMatrix(stage, target.width(), target.height()), ColorTransform(), true);
-  inFrame_ = false;
+  endFrame();
   cairo_destroy(cr);
   cairo_surface_mark_dirty(target.cairoSurface());
-  if (++frames_ % PRUNE_FRAMES == 0) prune();
+}
+
+void Renderer::beginFrame(const RenderSurface& target) {
+  frameSeal_ = DisplayObject::sealChanges();
+  frame_ = DamageRect{0, 0, target.width(), target.height()};
+  inFrame_ = true;
+  ++frames_;
+}
+
+void Renderer::endFrame() {
+  inFrame_ = false;
+  culling_ = false;
+  if (frames_ % PRUNE_FRAMES == 0) prune();
 }
 
 const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, RenderSurface& target,
-                                                            std::uint32_t background) {
-  renderStage(stage, target, background);
+                                                            std::uint32_t background,
+                                                            const DisplayObject* overlay) {
+  const Matrix sm = stageMatrix(stage, target.width(), target.height());
+  const bool whole = invalidated_ || target.serial() != last_.surface || target.width() != last_.width ||
+                     target.height() != last_.height || !(sm == last_.matrix) ||
+                     background != last_.background || &stage != last_.stage || overlay != last_.overlay;
+  last_ = {target.serial(), target.width(), target.height(), sm, background, &stage, overlay};
   invalidated_ = false;
-  damage_.assign(1, DamageRect{0, 0, target.width(), target.height()});
+  incremental_ = true;
+  if (!whole) markWatched();
+  const std::uint64_t since = lastSeal_;
+  beginFrame(target);
+  lastSeal_ = frameSeal_;
+
+  // What changed since the last frame: the old and new footprints of everything that changed.
+  changed_.clear();
+  stage.footprint().shown = true;
+  if (whole) {
+    watched_.clear();
+    stage.vacated().clear();
+    for (const auto& child : stage.children()) measure(*child, sm * child->matrix());
+    if (overlay) measure(*overlay, sm * overlay->matrix());
+    changed_.push_back(DamageRect{0, 0, target.width(), target.height()});
+  } else {
+    collect(stage, sm, since, true);
+    if (overlay) collect(*overlay, sm * overlay->matrix(), since, false);
+  }
+  mergeDamage(target.width(), target.height());
+  // When nearly all of it changed (a layer of snow falling over the screen), the surface is drawn
+  // whole, straight into it, as a frame of a new surface is.
+  double changedArea = 0;
+  for (const auto& r : damage_) changedArea += static_cast<double>(r.width) * r.height;
+  const bool nearlyAll = !whole && changedArea >= MOSTLY_CHANGED * target.width() * target.height();
+  if (nearlyAll) damage_.assign(1, DamageRect{0, 0, target.width(), target.height()});
+
+  if (whole || nearlyAll) {
+    cairo_t* cr = cairo_create(target.cairoSurface());
+    paintBackground(cr, background);
+    // Objects outside the surface are skipped; a frame drawn by its changes keeps what it may.
+    clip_ = frame_;
+    culling_ = nearlyAll;
+    drawNode(cr, stage, sm, ColorTransform(), true);
+    if (overlay) drawNode(cr, *overlay, sm * overlay->matrix(), ColorTransform(), false);
+    culling_ = false;
+    cairo_destroy(cr);
+  } else {
+    for (const auto& rect : damage_) drawPart(stage, overlay, sm, target, background, rect);
+  }
+  cairo_surface_mark_dirty(target.cairoSurface());
+  endFrame();
   return damage_;
+}
+
+void Renderer::paintBackground(cairo_t* cr, std::uint32_t background) {
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, ((background >> 16) & 0xff) / 255.0, ((background >> 8) & 0xff) / 255.0,
+                        (background & 0xff) / 255.0, (background >> 24) / 255.0);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+void Renderer::drawPart(const Stage& stage, const DisplayObject* overlay, const Matrix& sm,
+                        RenderSurface& target, std::uint32_t background, const DamageRect& rect) {
+  // The part is drawn into a picture of its own, a few pixels larger, with nothing clipped, and
+  // only the rectangle is copied: a clip would change how cairo covers the pixels where an edge
+  // crosses it, so they would not look as in a whole frame.
+  const int x0 = std::max(0, rect.x - PART_MARGIN), y0 = std::max(0, rect.y - PART_MARGIN);
+  const int x1 = std::min(target.width(), rect.x + rect.width + PART_MARGIN);
+  const int y1 = std::min(target.height(), rect.y + rect.height + PART_MARGIN);
+  const int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0) return;
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  part_.resize(static_cast<std::size_t>(stride) * h);
+  cairo_surface_t* picture =
+      cairo_image_surface_create_for_data(part_.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
+  cairo_surface_set_device_offset(picture, -x0, -y0);
+  cairo_t* cr = cairo_create(picture);
+  paintBackground(cr, background);
+  clip_ = {x0, y0, w, h};
+  culling_ = true;
+  drawNode(cr, stage, sm, ColorTransform(), true);
+  if (overlay) drawNode(cr, *overlay, sm * overlay->matrix(), ColorTransform(), false);
+  culling_ = false;
+  cairo_destroy(cr);
+  cairo_surface_flush(picture);
+  cairo_surface_destroy(picture);
+
+  cairo_surface_t* out = target.cairoSurface();
+  cairo_surface_flush(out);
+  unsigned char* dst = cairo_image_surface_get_data(out);
+  const int dstStride = cairo_image_surface_get_stride(out);
+  for (int y = rect.y; y < rect.y + rect.height; ++y)
+    std::memcpy(
+        dst + static_cast<std::size_t>(y) * dstStride + static_cast<std::size_t>(rect.x) * 4,
+        part_.data() + static_cast<std::size_t>(y - y0) * stride + static_cast<std::size_t>(rect.x - x0) * 4,
+        static_cast<std::size_t>(rect.width) * 4);
+}
+
+void Renderer::measure(const DisplayObject& o, const Matrix& m) {
+  Footprint& f = o.footprint();
+  f = Footprint();
+  const DisplayObjectContainer* container = containerOf(o);
+  if (container) container->vacated().clear();
+  if (!o.visible() || o.isMask() || o.alpha() * o.colorTransform().alphaMultiplier <= 0 || !drawable(m))
+    return;
+  f.shown = true;
+  f.blends = o.blendMode() != BlendMode::Normal;
+  const int spare = FOOTPRINT_SPARE + (o.cacheAsBitmap() ? 1 : 0);
+  std::optional<Rect> own;
+  if (const Graphics* g = graphicsOf(o)) {
+    own = g->bounds(m);
+  } else if (o.displayKind() == DisplayKind::Bitmap || o.displayKind() == DisplayKind::Text) {
+    own = o.displayKind() == DisplayKind::Text
+              ? std::optional<Rect>(m.transformRect(TextPainter::inkBounds(static_cast<const TextField&>(o))))
+              : o.contentBounds(m);
+  }
+  PixelBox ownBox{0, 0, 0, 0};
+  if (own && own->width >= 0 && own->height >= 0) ownBox = pixelBox(*own, spare);
+  PixelBox box = ownBox;
+  auto add = [&](const DisplayObject& child, const Matrix& cm) {
+    measure(child, cm);
+    const Footprint& cf = child.footprint();
+    if (!cf.shown) return;
+    box = unite(box, boxOf(cf));
+    f.blends = f.blends || cf.blends;
+  };
+  if (container) {
+    for (const auto& child : container->children()) add(*child, m * child->matrix());
+  } else if (o.displayKind() == DisplayKind::Button) {
+    watched_[&o] = o.weak_from_this();
+    if (auto shown = static_cast<const SimpleButton&>(o).currentStateObject())
+      add(*shown, m * shown->matrix());
+  }
+  if (o.mask()) watched_[&o] = o.weak_from_this();
+  if (o.cacheAsBitmap()) box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+  f.x0 = box.x0, f.y0 = box.y0, f.x1 = box.x1, f.y1 = box.y1;
+  f.ownX0 = ownBox.x0, f.ownY0 = ownBox.y0, f.ownX1 = ownBox.x1, f.ownY1 = ownBox.y1;
+}
+
+void Renderer::collect(const DisplayObject& o, const Matrix& m, std::uint64_t since, bool root) {
+  Footprint& f = o.footprint();
+  if (!root && o.changeStamp() > since) {
+    // Its own look or content changed: all it covered before and all it covers now.
+    if (f.shown && !f.empty()) changed_.push_back(rectOf(boxOf(f)));
+    measure(o, m);
+    if (f.shown && !f.empty()) changed_.push_back(rectOf(boxOf(f)));
+    return;
+  }
+  if (o.contentStamp() <= since || !f.shown) return;
+  const DisplayObjectContainer* container = containerOf(o);
+  if (!container) {
+    // A button's looks are not children: one of them changed.
+    if (f.shown && !f.empty()) changed_.push_back(rectOf(boxOf(f)));
+    measure(o, m);
+    if (f.shown && !f.empty()) changed_.push_back(rectOf(boxOf(f)));
+    return;
+  }
+  for (const auto& gone : container->vacated()) changed_.push_back(rectOf(boxOf(gone)));
+  container->vacated().clear();
+  PixelBox box = ownBoxOf(f);
+  bool blends = o.blendMode() != BlendMode::Normal;
+  for (const auto& child : container->children()) {
+    collect(*child, m * child->matrix(), since, false);
+    const Footprint& cf = child->footprint();
+    if (!cf.shown) continue;
+    box = unite(box, boxOf(cf));
+    blends = blends || cf.blends;
+  }
+  if (o.cacheAsBitmap()) box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
+  f.x0 = box.x0, f.y0 = box.y0, f.x1 = box.x1, f.y1 = box.y1;
+  f.blends = blends;
+}
+
+void Renderer::markWatched() {
+  // Objects whose pixels depend on objects outside their subtree: a mask anywhere on the stage,
+  // a button's looks. When those changed, the object counts as changed itself.
+  for (auto it = watched_.begin(); it != watched_.end();) {
+    auto o = it->second.lock();
+    if (!o || o.get() != it->first || !o->footprint().shown) {
+      it = watched_.erase(it);
+      continue;
+    }
+    bool changed = false;
+    if (const auto& mask = o->mask()) {
+      changed = mask->contentStamp() > lastSeal_;
+      for (const DisplayObject* p = mask.get(); p && !changed; p = p->parent().get())
+        changed = p->changeStamp() > lastSeal_;
+    }
+    if (o->displayKind() == DisplayKind::Button) {
+      if (auto shown = static_cast<const SimpleButton&>(*o).currentStateObject())
+        changed = changed || shown->changeStamp() > lastSeal_ || shown->contentStamp() > lastSeal_;
+    }
+    // The marks are the renderer's way of telling its next steps; nothing else of the object changes.
+    if (changed) const_cast<DisplayObject&>(*o).markChanged();
+    ++it;
+  }
+}
+
+void Renderer::mergeDamage(int width, int height) {
+  // Clipped to the surface; a rectangle joins another when their union is not much bigger than
+  // both apart, and the pair that grows least joins while there are too many.
+  const PixelBox surface{0, 0, width, height};
+  auto worthJoining = [](const PixelBox& a, const PixelBox& b) {
+    return area(unite(a, b)) <= 1.25 * (area(a) + area(b)) + 1024;
+  };
+  std::vector<PixelBox> boxes;
+  for (const auto& raw : changed_) {
+    PixelBox b = boxOf(raw);
+    b = {std::max(b.x0, surface.x0), std::max(b.y0, surface.y0), std::min(b.x1, surface.x1),
+         std::min(b.y1, surface.y1)};
+    if (area(b) <= 0) continue;
+    for (std::size_t i = 0; i < boxes.size();) {
+      if (!worthJoining(boxes[i], b)) {
+        ++i;
+        continue;
+      }
+      // What it joined may now join others: look through them all again.
+      b = unite(boxes[i], b);
+      boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;
+    }
+    boxes.push_back(b);
+  }
+  while (boxes.size() > MAX_DAMAGE_RECTS) {
+    std::size_t bi = 0, bj = 1;
+    double best = -1;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const double growth = area(unite(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+        if (best < 0 || growth < best) best = growth, bi = i, bj = j;
+      }
+    boxes[bi] = unite(boxes[bi], boxes[bj]);
+    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  damage_.clear();
+  for (const auto& b : boxes) damage_.push_back(rectOf(b));
 }
 
 void Renderer::drawPlaced(const DisplayObject& object, RenderSurface& target, const Matrix& m) {
@@ -439,11 +715,12 @@ bool isAxisAlignedRect(const Path& path) {
 // whole screen is one). Its area in device pixels, or nullopt for any other mask.
 std::optional<Rect> plainRectangleMask(const DisplayObject& mask, const Matrix& maskMatrix) {
   const Graphics* graphics = nullptr;
-  if (auto* shape = dynamic_cast<const Shape*>(&mask)) {
-    graphics = &shape->graphics();
-  } else if (auto* sprite = dynamic_cast<const Sprite*>(&mask)) {
-    if (sprite->numChildren() != 0) return std::nullopt;
-    graphics = &sprite->graphics();
+  if (mask.displayKind() == DisplayKind::Shape) {
+    graphics = &static_cast<const Shape&>(mask).graphics();
+  } else if (mask.displayKind() == DisplayKind::Sprite) {
+    const auto& sprite = static_cast<const Sprite&>(mask);
+    if (sprite.numChildren() != 0) return std::nullopt;
+    graphics = &sprite.graphics();
   }
   if (!graphics || graphics->items().size() != 1) return std::nullopt;
   const ShapeItem& item = graphics->items().front();
@@ -472,6 +749,8 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
   const DisplayObject* mask = nullptr;
   if (!root) {
     if (!o.visible() || o.isMask()) return;
+    // Frames drawn by their changes skip what lies outside the rectangle being redrawn.
+    if (culling_ && !intersects(boxOf(o.footprint()), boxOf(clip_))) return;
     ColorTransform own = o.colorTransform();
     opacity = o.alpha() * own.alphaMultiplier;
     own.alphaMultiplier = 1;
@@ -540,7 +819,11 @@ void Renderer::applyMask(cairo_t* cr, const DisplayObject& owner, const DisplayO
   Matrix maskMatrix = ownerMatrix * owner.concatenatedMatrix().inverted() * mask.concatenatedMatrix();
   cairo_identity_matrix(cr);
   cairo_push_group(cr);
+  // A mask is not drawn itself, so the renderer keeps no footprints of it.
+  const bool culling = culling_;
+  culling_ = false;
   drawNode(cr, mask, maskMatrix, ColorTransform(), true);
+  culling_ = culling;
   cairo_identity_matrix(cr);
   cairo_pattern_t* coverage = cairo_pop_group(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
@@ -552,20 +835,34 @@ void Renderer::applyMask(cairo_t* cr, const DisplayObject& owner, const DisplayO
 
 void Renderer::drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                            double opacity) {
-  if (auto* shape = dynamic_cast<const Shape*>(&o)) {
-    drawGraphics(cr, shape->graphics(), m, ct, opacity);
-  } else if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&o)) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(&o)) drawGraphics(cr, sprite->graphics(), m, ct, opacity);
-    for (const auto& child : container->children()) drawNode(cr, *child, m * child->matrix(), ct, false);
-  } else if (auto* bitmap = dynamic_cast<const Bitmap*>(&o)) {
-    drawBitmap(cr, *bitmap, m, ct, opacity);
-  } else if (auto* text = dynamic_cast<const TextField*>(&o)) {
-    if (!drawable(m)) return;
-    Rgba c = transformColor(text->textColor(), 1, ct);
-    auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
-    TextPainter::draw(cr, *text, m, (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b), c.a * opacity);
-  } else if (auto* button = dynamic_cast<const SimpleButton*>(&o)) {
-    if (auto shown = button->currentStateObject()) drawNode(cr, *shown, m * shown->matrix(), ct, false);
+  switch (o.displayKind()) {
+    case DisplayKind::Shape:
+      drawGraphics(cr, static_cast<const Shape&>(o).graphics(), m, ct, opacity);
+      break;
+    case DisplayKind::Sprite:
+      drawGraphics(cr, static_cast<const Sprite&>(o).graphics(), m, ct, opacity);
+      [[fallthrough]];
+    case DisplayKind::Container:
+      for (const auto& child : static_cast<const DisplayObjectContainer&>(o).children())
+        drawNode(cr, *child, m * child->matrix(), ct, false);
+      break;
+    case DisplayKind::Bitmap:
+      drawBitmap(cr, static_cast<const Bitmap&>(o), m, ct, opacity);
+      break;
+    case DisplayKind::Text: {
+      if (!drawable(m)) return;
+      Rgba c = transformColor(static_cast<const TextField&>(o).textColor(), 1, ct);
+      auto byte = [](double v) { return static_cast<std::uint32_t>(std::lround(v * 255)); };
+      TextPainter::draw(cr, static_cast<const TextField&>(o), m,
+                        (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b), c.a * opacity);
+      break;
+    }
+    case DisplayKind::Button:
+      if (auto shown = static_cast<const SimpleButton&>(o).currentStateObject())
+        drawNode(cr, *shown, m * shown->matrix(), ct, false);
+      break;
+    case DisplayKind::Other:
+      break;
   }
 }
 
@@ -667,25 +964,37 @@ std::size_t Renderer::keptBitmapPictures() const { return deviceBitmaps_ ? devic
 
 bool Renderer::steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
   if (!inFrame_ || !autoCache_) return false;
-  if (!dynamic_cast<const DisplayObjectContainer*>(&o) && !dynamic_cast<const Shape*>(&o)) return false;
-  Signature sig;
-  sig.addTree(o, false);
-  sig.add(m);
-  sig.add(ct);
+  const DisplayKind kind = o.displayKind();
+  if (kind != DisplayKind::Shape && kind != DisplayKind::Sprite && kind != DisplayKind::Container)
+    return false;
   auto& c = candidates_[&o];
   if (c.owner.lock().get() != &o) {
     c = Candidate();
     c.owner = o.weak_from_this();
   }
-  c.lastSeen = frames_;
-  if (c.signature == sig.value()) {
-    ++c.stableFrames;
-  } else {
-    c.signature = sig.value();
-    c.stableFrames = 0;
+  // Seen once a frame, however many rectangles of the frame it is drawn in.
+  if (c.lastSeen != frames_) {
+    c.lastSeen = frames_;
+    if (c.seen == o.contentStamp() && c.m == m && c.look == ct) {
+      c.stableFrames = std::min(c.stableFrames + 1, AUTO_CACHE_FRAMES);
+    } else {
+      c.seen = o.contentStamp();
+      c.m = m;
+      c.look = ct;
+      c.stableFrames = 0;
+      c.judged = false;
+    }
   }
-  // Blend modes inside need what lies below the subtree, which its picture would not have.
-  return c.stableFrames >= AUTO_CACHE_FRAMES && sig.weight() >= AUTO_CACHE_WEIGHT && !sig.blends();
+  if (c.stableFrames < AUTO_CACHE_FRAMES) return false;
+  if (!c.judged) {
+    Worth w;
+    weigh(o, o, true, true, w);
+    c.worth = !w.unkeepable && w.cost >= AUTO_CACHE_COST;
+    c.heavy = w.items >= WHOLE_FRAME_ITEMS;
+    c.judged = true;
+  }
+  // Frames drawn by their changes keep any still decoration worth it.
+  return c.worth && (culling_ || c.heavy);
 }
 
 void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
@@ -694,22 +1003,11 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
   // moving it costs no redraw; a subtree the renderer keeps by itself is drawn exactly where it is.
   Matrix base = exact ? m : Matrix(m.a, m.b, m.c, m.d, 0, 0);
   if (!drawable(base)) return;
-  Signature sig;
-  sig.addTree(o, false);
-  sig.add(base);
-  sig.add(ct);
   // A kept picture is redrawn whenever its place changes, so it needs to hold only what the
-  // target shows: the part inside the clip now in force.
-  PixelBox visible{0, 0, 0, 0};
-  if (exact) {
-    double x1, y1, x2, y2;
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-    cairo_restore(cr);
-    visible = pixelBox(Rect(x1, y1, x2 - x1, y2 - y1), 1);
-    for (int v : {visible.x0, visible.y0, visible.x1, visible.y1}) sig.add(static_cast<std::uint64_t>(v));
-  }
+  // frame shows.
+  const PixelBox frame = boxOf(frame_);
+  const PixelBox visible =
+      exact ? PixelBox{frame.x0 - 1, frame.y0 - 1, frame.x1 + 1, frame.y1 + 1} : PixelBox{0, 0, 0, 0};
   auto& caches = exact ? autoCaches_ : caches_;
   auto& entry = caches[&o];
   if (!entry || entry->owner.lock().get() != &o) {
@@ -717,8 +1015,12 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
     entry->owner = o.weak_from_this();
   }
   entry->lastUsed = frames_;
+  const bool current = entry->surface && o.contentStamp() <= entry->madeAt && entry->base == base &&
+                       entry->look == ct && entry->visible.x0 == visible.x0 &&
+                       entry->visible.y0 == visible.y0 && entry->visible.x1 == visible.x1 &&
+                       entry->visible.y1 == visible.y1;
   // Nothing in the subtree changed: the picture and its box stand as they are.
-  if (!entry->surface || entry->signature != sig.value()) {
+  if (!current) {
     auto bounds = o.contentBounds(base);
     if (!bounds) {
       caches.erase(&o);
@@ -746,10 +1048,18 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
     cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
     cairo_paint(inner);
     cairo_set_operator(inner, CAIRO_OPERATOR_OVER);
+    // The picture holds the whole subtree, whatever part of it this frame redraws.
+    const bool culling = culling_;
+    culling_ = false;
     drawContent(inner, o, Matrix::translation(-box.x0, -box.y0) * base, ct, 1);
+    culling_ = culling;
     cairo_destroy(inner);
     cairo_surface_flush(entry->surface);
-    entry->signature = sig.value();
+    // Outside a frame the clock is sealed here, so that any later change is seen.
+    entry->madeAt = inFrame_ ? frameSeal_ : DisplayObject::sealChanges();
+    entry->base = base;
+    entry->look = ct;
+    entry->visible = visible;
     ++cacheRedraws_;
   }
   const PixelBox& box = entry->box;
@@ -776,10 +1086,18 @@ void Renderer::prune() {
   auto stale = [this](std::uint64_t last) { return last + PRUNE_FRAMES < frames_; };
   for (auto it = caches_.begin(); it != caches_.end();)
     it = it->second->owner.expired() ? caches_.erase(it) : std::next(it);
+  // Frames drawn by their changes leave out whatever lies outside the rectangles they redraw, so
+  // there a picture goes only when its object is no longer shown on the stage.
+  auto gone = [&](const std::weak_ptr<const DisplayObject>& owner, std::uint64_t last) {
+    auto o = owner.lock();
+    if (!o) return true;
+    if (!stale(last)) return false;
+    return !incremental_ || !o->onStage() || !o->footprint().shown;
+  };
   for (auto it = autoCaches_.begin(); it != autoCaches_.end();)
-    it = it->second->owner.expired() || stale(it->second->lastUsed) ? autoCaches_.erase(it) : std::next(it);
+    it = gone(it->second->owner, it->second->lastUsed) ? autoCaches_.erase(it) : std::next(it);
   for (auto it = candidates_.begin(); it != candidates_.end();)
-    it = it->second.owner.expired() || stale(it->second.lastSeen) ? candidates_.erase(it) : std::next(it);
+    it = gone(it->second.owner, it->second.lastSeen) ? candidates_.erase(it) : std::next(it);
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
     it = it->second->data.expired() ? bitmaps_.erase(it) : std::next(it);
   if (deviceBitmaps_) deviceBitmaps_->prune(frames_);

@@ -52,10 +52,14 @@ class Renderer {
   void renderStage(const Stage& stage, RenderSurface& target, std::uint32_t background = 0xff000000);
   // One frame drawn over the last frame this renderer drew into the same surface: only the
   // pixel rectangles that changed since then are redrawn, and they are returned (empty when
-  // nothing changed). A new surface, another size, or a frame after invalidate() is redrawn
-  // whole. The pixels are those renderStage would give.
+  // nothing changed). A new surface, another size, another background or overlay, or a frame
+  // after invalidate() is redrawn whole. The pixels are those renderStage would give. An
+  // `overlay` (a tree off the stage, the host's layer) is drawn placed over the stage through the
+  // stage's matrix, its changes counted too. The renderer keeps its records of what it drew in
+  // the objects' footprints: one renderer draws a stage this way.
   const std::vector<DamageRect>& renderStageChanges(const Stage& stage, RenderSurface& target,
-                                                    std::uint32_t background = 0xff000000);
+                                                    std::uint32_t background = 0xff000000,
+                                                    const DisplayObject* overlay = nullptr);
   // The next renderStageChanges redraws the whole surface (resize, expose, focus).
   void invalidate() { invalidated_ = true; }
   // Draws an object over what the surface holds, through `m` from the object's parent's
@@ -94,6 +98,17 @@ class Renderer {
   void drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                   double opacity, bool exact);
   bool steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
+  void beginFrame(const RenderSurface& target);
+  void endFrame();
+  // Footprints: measure records an object's and its subtree's; collect finds what changed since
+  // the seal `since` and gathers the rectangles it covered and covers now.
+  void measure(const DisplayObject& o, const Matrix& m);
+  void collect(const DisplayObject& o, const Matrix& m, std::uint64_t since, bool root);
+  void markWatched();
+  void mergeDamage(int width, int height);
+  static void paintBackground(cairo_t* cr, std::uint32_t background);
+  void drawPart(const Stage& stage, const DisplayObject* overlay, const Matrix& sm, RenderSurface& target,
+                std::uint32_t background, const DamageRect& rect);
   void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct,
                     double opacity);
   void drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const ColorTransform& ct, double opacity);
@@ -111,6 +126,25 @@ class Renderer {
   bool inFrame_ = false;
   bool autoCache_ = true;
   bool invalidated_ = true;
+  bool incremental_ = false;  // frames are drawn by their changes
+  bool culling_ = false;      // objects outside clip_ are skipped
+  std::uint64_t frameSeal_ = 0;
+  std::uint64_t lastSeal_ = 0;
+  DamageRect frame_;
+  DamageRect clip_;
+  struct LastFrame {
+    std::uint64_t surface = 0;  // its serial
+    int width = 0, height = 0;
+    Matrix matrix;
+    std::uint32_t background = 0;
+    const Stage* stage = nullptr;
+    const DisplayObject* overlay = nullptr;
+  };
+  LastFrame last_;
+  // Objects whose pixels depend on others outside their subtree (masks, button looks).
+  std::unordered_map<const DisplayObject*, std::weak_ptr<const DisplayObject>> watched_;
+  std::vector<DamageRect> changed_;
+  std::vector<unsigned char> part_;  // the pixels of the part being redrawn
   std::vector<DamageRect> damage_;
 };
 

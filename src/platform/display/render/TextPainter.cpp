@@ -102,6 +102,34 @@ int TextPainter::unknownGlyphs(std::string_view text, const TextFormat& format) 
   return unknown;
 }
 
+Rect TextPainter::inkBounds(const TextField& field) {
+  Rect box(0, 0, field.boxWidth(), field.boxHeight());
+  if (field.text().empty()) return box;
+  PangoLayout* layout = pango_layout_new(measuringContext());
+  configure(layout, field.text(), field.format(), wrapWidthOf(field));
+  PangoRectangle ink, logical;
+  pango_layout_get_extents(layout, &ink, &logical);
+  g_object_unref(layout);
+  // Placed as draw places it.
+  double inner = field.boxWidth() - 2 * GUTTER;
+  double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+  double x = GUTTER;
+  if (!field.wordWrap()) {
+    if (field.format().align == TextAlign::Center) x += (inner - textWidth) / 2;
+    if (field.format().align == TextAlign::Right) x += inner - textWidth;
+    x -= static_cast<double>(logical.x) / PANGO_SCALE;
+  }
+  auto span = [](const PangoRectangle& r, double dx, double dy) {
+    return Rect(dx + static_cast<double>(r.x) / PANGO_SCALE, dy + static_cast<double>(r.y) / PANGO_SCALE,
+                static_cast<double>(r.width) / PANGO_SCALE, static_cast<double>(r.height) / PANGO_SCALE);
+  };
+  BoundsBuilder bb;
+  bb.add(box);
+  bb.add(span(ink, x, GUTTER));
+  bb.add(span(logical, x, GUTTER));
+  return bb.rect();
+}
+
 void TextPainter::draw(cairo_t* cr, const TextField& field, const Matrix& m, std::uint32_t rgb,
                        double opacity) {
   if (field.text().empty() || opacity <= 0) return;

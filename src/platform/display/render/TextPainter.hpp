@@ -22,6 +22,9 @@ class TextPainter {
   // Draws the field's text through `m` (field coordinates to device pixels) in a colour (0xRRGGBB)
   // at an opacity.
   static void draw(cairo_t* cr, const TextField& field, const Matrix& m, std::uint32_t rgb, double opacity);
+  // What drawing the field's text may cover, in the field's coordinates: its box and the ink of
+  // its text, which may run past the box.
+  static Rect inkBounds(const TextField& field);
   // Characters for which no installed font has a glyph (drawn as boxes).
   static int unknownGlyphs(std::string_view text, const TextFormat& format);
 };
