@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "platform/display/render/FillWithOpacity.hpp"
+
 namespace rt {
 
 namespace {
@@ -93,14 +95,7 @@ void DeviceBitmapCache::paint(cairo_t* cr, cairo_surface_t* source, int width, i
   } else {
     cairo_rectangle(cr, 0, 0, width, height);
   }
-  if (opacity >= 1) {
-    cairo_fill(cr);
-  } else {
-    cairo_save(cr);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, opacity);
-    cairo_restore(cr);
-  }
+  fillWithOpacity(cr, opacity);
   cairo_identity_matrix(cr);
 }
 
@@ -158,14 +153,7 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
             h = cairo_image_surface_get_height(slot->picture);
   cairo_set_source_surface(cr, slot->picture, x, y);
   cairo_rectangle(cr, x, y, w, h);
-  if (opacity >= 1) {
-    cairo_fill(cr);
-  } else {
-    cairo_save(cr);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, opacity);
-    cairo_restore(cr);
-  }
+  fillWithOpacity(cr, opacity);
 }
 
 bool DeviceBitmapCache::makePicture(Entry& e, cairo_surface_t* source, int width, int height, const Matrix& m,

@@ -15,6 +15,7 @@
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
 #include "platform/display/render/DeviceBitmapCache.hpp"
+#include "platform/display/render/FillWithOpacity.hpp"
 #include "platform/display/render/TextPainter.hpp"
 
 namespace rt {
@@ -1071,14 +1072,7 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, entry->surface, x, y);
   cairo_rectangle(cr, x, y, box.width(), box.height());
-  if (opacity >= 1) {
-    cairo_fill(cr);
-  } else {
-    cairo_save(cr);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, opacity);
-    cairo_restore(cr);
-  }
+  fillWithOpacity(cr, opacity);
 }
 
 void Renderer::prune() {
