@@ -17,11 +17,18 @@ struct Hit {
   DisplayObject* target = nullptr;
 };
 
+// Every container is a plain container or a sprite (clips included): the kind says so without
+// a cast, and this walk runs over the whole tree every frame.
+bool isContainer(const DisplayObject& o) {
+  const DisplayKind kind = o.displayKind();
+  return kind == DisplayKind::Container || kind == DisplayKind::Sprite;
+}
+
 template <typename F>
 void forEachInTree(const std::shared_ptr<DisplayObject>& root, F&& f) {
   f(root);
-  if (auto* c = dynamic_cast<DisplayObjectContainer*>(root.get()))
-    for (const auto& child : c->children()) forEachInTree(child, f);
+  if (isContainer(*root))
+    for (const auto& child : static_cast<DisplayObjectContainer&>(*root).children()) forEachInTree(child, f);
 }
 
 }  // namespace
@@ -33,7 +40,7 @@ class StageHitSearch {
  public:
   static Hit find(DisplayObject& o, const Point& local) {
     if (!o.visible() || o.isMask() || !o.insideMask(local)) return {};
-    auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
+    auto* c = isContainer(o) ? static_cast<DisplayObjectContainer*>(&o) : nullptr;
     if (!c) {
       if (!o.hitTestLocal(local)) return {};
       if (!o.isInteractive()) return {HitKind::Content, nullptr};
@@ -113,6 +120,7 @@ void Stage::advanceFrame() {
   ++frameCount_;
   std::vector<std::weak_ptr<MovieClip>> clips;
   forEachInTree(self(), [&](const std::shared_ptr<DisplayObject>& o) {
+    if (o->displayKind() != DisplayKind::Sprite) return;
     if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips.push_back(clip);
   });
   for (auto& weak : clips)
