@@ -81,6 +81,18 @@ double wrapWidthOf(const TextField& field) {
   return field.wordWrap() ? std::max(1.0, field.boxWidth() - 2 * TextPainter::GUTTER) : 0;
 }
 
+// Where the laid-out text starts in the box: without wrapping the lines align among themselves
+// and the block then aligns within the box's inner width.
+double textLeft(const TextField& field, const PangoRectangle& logical) {
+  double x = TextPainter::GUTTER;
+  if (field.wordWrap()) return x;
+  const double inner = field.boxWidth() - 2 * TextPainter::GUTTER;
+  const double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
+  if (field.format().align == TextAlign::Center) x += (inner - textWidth) / 2;
+  if (field.format().align == TextAlign::Right) x += inner - textWidth;
+  return x - static_cast<double>(logical.x) / PANGO_SCALE;
+}
+
 }  // namespace
 
 TextMetrics TextPainter::measure(std::string_view text, const TextFormat& format, double wrapWidth) {
@@ -111,14 +123,7 @@ Rect TextPainter::inkBounds(const TextField& field) {
   pango_layout_get_extents(layout, &ink, &logical);
   g_object_unref(layout);
   // Placed as draw places it.
-  double inner = field.boxWidth() - 2 * GUTTER;
-  double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
-  double x = GUTTER;
-  if (!field.wordWrap()) {
-    if (field.format().align == TextAlign::Center) x += (inner - textWidth) / 2;
-    if (field.format().align == TextAlign::Right) x += inner - textWidth;
-    x -= static_cast<double>(logical.x) / PANGO_SCALE;
-  }
+  const double x = textLeft(field, logical);
   auto span = [](const PangoRectangle& r, double dx, double dy) {
     return Rect(dx + static_cast<double>(r.x) / PANGO_SCALE, dy + static_cast<double>(r.y) / PANGO_SCALE,
                 static_cast<double>(r.width) / PANGO_SCALE, static_cast<double>(r.height) / PANGO_SCALE);
@@ -141,15 +146,7 @@ void TextPainter::draw(cairo_t* cr, const TextField& field, const Matrix& m, std
   configure(layout, field.text(), field.format(), wrapWidthOf(field));
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
-  double inner = field.boxWidth() - 2 * GUTTER;
-  double textWidth = static_cast<double>(logical.width) / PANGO_SCALE;
-  // Without wrapping the lines align among themselves; the block then aligns in the box.
-  double x = GUTTER;
-  if (!field.wordWrap()) {
-    if (field.format().align == TextAlign::Center) x += (inner - textWidth) / 2;
-    if (field.format().align == TextAlign::Right) x += inner - textWidth;
-    x -= static_cast<double>(logical.x) / PANGO_SCALE;
-  }
+  const double x = textLeft(field, logical);
   cairo_move_to(cr, x, GUTTER);
   cairo_set_source_rgba(cr, ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0,
                         opacity);
