@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ShownChild.hpp"
 #include "app/GameClasses.hpp"
 #include "app/Main.hpp"
 #include "core/Stats.hpp"
@@ -22,18 +23,6 @@
 #include "storage/TempDir.hpp"
 
 namespace {
-
-// A named, visible descendant, searched depth first.
-std::shared_ptr<rt::DisplayObject> find(const std::shared_ptr<rt::DisplayObject>& root,
-                                        const std::string& name) {
-  auto box = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(root);
-  if (!box || !root->visible()) return nullptr;
-  for (const auto& child : box->children()) {
-    if (child->name() == name && child->visible()) return child;
-    if (auto found = find(child, name)) return found;
-  }
-  return nullptr;
-}
 
 class Game {
  public:
@@ -52,11 +41,7 @@ class Game {
   // Clicks the named object where it shows; false when nothing of that name is shown.
   bool click(const std::string& name) { return click(main->currentState(), name); }
   bool click(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
-    auto target = find(root, name);
-    if (!target) return false;
-    auto b = target->getBounds(host.stage());
-    host.click(b.x + b.width / 2, b.y + b.height / 2);
-    return true;
+    return clickShown(host, root, name);
   }
   // Frames until the flow has installed a screen of that kind and its loop runs again.
   bool waitFor(ScreenKind kind, double seconds = 5) {

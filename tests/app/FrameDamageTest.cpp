@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "ShownChild.hpp"
 #include "app/GameClasses.hpp"
 #include "app/Main.hpp"
 #include "platform/device/UrlOpener.hpp"
@@ -21,17 +22,6 @@
 #include "storage/TempDir.hpp"
 
 namespace {
-
-std::shared_ptr<rt::DisplayObject> findShown(const std::shared_ptr<rt::DisplayObject>& root,
-                                             const std::string& name) {
-  auto box = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(root);
-  if (!box || !root->visible()) return nullptr;
-  for (const auto& child : box->children()) {
-    if (child->name() == name && child->visible()) return child;
-    if (auto found = findShown(child, name)) return found;
-  }
-  return nullptr;
-}
 
 struct Size {
   int width, height;
@@ -112,11 +102,7 @@ class DrawnByChanges : public ::testing::TestWithParam<Size> {
                                   << where.str();
   }
   bool click(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
-    auto target = findShown(root, name);
-    if (!target) return false;
-    auto b = target->getBounds(host->stage());
-    host->click(b.x + b.width / 2, b.y + b.height / 2);
-    return true;
+    return clickShown(*host, root, name);
   }
   bool waitFor(ScreenKind kind, double seconds = 6) {
     for (double t = 0; t < seconds && !HasFailure(); t += 0.05) {
