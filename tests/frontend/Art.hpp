@@ -11,24 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "common/GameAssets.hpp"
 #include "frontend/FrontendClasses.hpp"
-#include "platform/device/AssetLocator.hpp"
 #include "platform/library/ClipLibrary.hpp"
 
 inline const rt::ClipLibrary& art() {
   static rt::ClipLibrary library;
   static const bool loaded = [] {
     FrontendClasses::registerWith(library);
-    std::vector<std::filesystem::path> folders;
-    for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
-    auto result = library.loadFolders(folders);
+    auto result = library.loadFolders(gameassets::folders("clips"));
     std::string missing;
     // One class of the source art and the generated level layouts.
     for (const char* cls : {"MenuScreen", "LevelsClip"})
       if (!library.hasClass(cls)) missing += std::string(missing.empty() ? "" : ", ") + cls;
     if (!missing.empty()) {
-      std::string searched;
-      for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+      const std::string searched = gameassets::searched();
       std::fprintf(stderr,
                    "the game's art is missing (%s): no clips folder under the asset folders%s has them; "
                    "build the assets (level_layouts) or set FROSTPOP_ASSETS and FROSTPOP_BUILD_ASSETS\n",

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "common/GameAssets.hpp"
 #include "core/Sounds.hpp"
 #include "platform/anim/Anim.hpp"
-#include "platform/device/AssetLocator.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/library/ClipLibrary.hpp"
 #include "platform/sound/SilentBackend.hpp"
@@ -25,12 +25,9 @@ namespace playtest {
 // from whatever folder the program runs in. Without the play scene among them the program stops
 // with a message that names the folders searched.
 inline void loadGameArt(rt::ClipLibrary& library) {
-  std::vector<std::filesystem::path> folders;
-  for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
-  auto loaded = library.loadFolders(folders);
+  auto loaded = library.loadFolders(gameassets::folders("clips"));
   if (!library.hasClass("GameScene")) {
-    std::string searched;
-    for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+    const std::string searched = gameassets::searched();
     std::fprintf(stderr,
                  "the game's art is missing: no clips folder under the asset folders%s holds GameScene; "
                  "set FROSTPOP_ASSETS to the game's assets folder\n",
