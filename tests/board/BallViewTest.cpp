@@ -8,6 +8,7 @@
 #include "board/BallType.hpp"
 #include "board/BallView.hpp"
 #include "board/BitmapCache.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/device/AssetLocator.hpp"
 #include "platform/display/Bitmap.hpp"
@@ -197,10 +198,8 @@ TEST_F(BallViewTest, MarksAndDanger) {
 }
 
 TEST(BoardPictures, TheGamesLibraryHoldsEveryPictureTheBoardMakes) {
-  std::vector<std::filesystem::path> folders;
-  for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
-  std::string searched;
-  for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+  const auto folders = gameassets::folders("clips");
+  const std::string searched = gameassets::searched();
   ASSERT_FALSE(folders.empty()) << "no clips folder under the asset folders:" << searched;
   rt::ClipLibrary library;
   auto result = library.loadFolders(folders);

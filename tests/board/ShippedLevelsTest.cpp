@@ -13,6 +13,7 @@
 #include "board/BitmapCache.hpp"
 #include "board/BoardSound.hpp"
 #include "board/EffectsLayer.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/device/AssetLocator.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -25,14 +26,12 @@ struct Shipped {
   std::string why;
   // The assets are found as the game finds them, whatever folder the program runs in.
   Shipped() {
-    std::vector<std::filesystem::path> folders;
-    for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
+    const auto folders = gameassets::folders("clips");
     auto result = library.loadFolders(folders);
     const auto document = rt::AssetLocator::find("levels/levels.xml");
     ok = result.ok() && library.hasClass("LevelsClip") && document;
     if (!ok) {
-      std::string searched;
-      for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+      const std::string searched = gameassets::searched();
       why = result.message() +
             (library.hasClass("LevelsClip") ? "" : " no LevelsClip (the level_layouts build);") +
             (document ? "" : " no levels/levels.xml;") + " asset folders:" + searched;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/GameAssets.hpp"
 #include "core/LevelsError.hpp"
 #include "core/LevelsReader.hpp"
 #include "platform/device/AssetLocator.hpp"
@@ -112,8 +113,7 @@ namespace {
 // The game's own document, found where the game finds it, whatever folder the test runs from.
 TEST(LevelsReader, TheShippedDocumentReads) {
   const auto document = rt::AssetLocator::find("levels/levels.xml");
-  std::string searched;
-  for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
+  const std::string searched = gameassets::searched();
   ASSERT_TRUE(document) << "the levels document levels/levels.xml is in none of the asset folders:"
                         << searched;
   auto levels = LevelsReader::readFile(*document);

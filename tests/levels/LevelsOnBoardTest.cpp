@@ -14,6 +14,7 @@
 #include "board/BallWorld.hpp"
 #include "board/BitmapCache.hpp"
 #include "board/EffectsLayer.hpp"
+#include "common/GameAssets.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/device/AssetLocator.hpp"
 #include "platform/display/MovieClip.hpp"
@@ -41,10 +42,8 @@ class LogCapture {
 
 TEST(ShippedLevels, StandOnTheBoardAsDrawn) {
   // The assets are found as the game finds them, whatever folder the program runs in.
-  std::string searched;
-  for (const auto& root : rt::AssetLocator::roots()) searched += " " + root;
-  std::vector<fs::path> folders;
-  for (const auto& folder : rt::AssetLocator::findAll("clips")) folders.push_back(folder);
+  const std::string searched = gameassets::searched();
+  const auto folders = gameassets::folders("clips");
   rt::ClipLibrary library;
   rt::ClipLibrary::LoadResult loaded = library.loadFolders(folders);
   ASSERT_TRUE(loaded.ok()) << loaded.message();
