@@ -1,13 +1,15 @@
 // Frames drawn by their changes look like frames drawn whole: the game plays a level with a rope
 // and freezing balls (shots, breaks, falling balls), opens the pause panel, restarts through the
 // fade and the pre-level screen, and every few frames the surface drawn frame after frame by the
-// host's runtime is compared with the same stage drawn afresh by a second renderer, at the
-// design size and at a phone's size.
+// host's runtime is compared with the whole stage drawn afresh, by the same renderer and by a
+// second one, at the design size and at a phone's size.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ShownChild.hpp"
 #include "app/GameClasses.hpp"
@@ -66,40 +68,55 @@ class DrawnByChanges : public ::testing::TestWithParam<Size> {
     const double end = host->now() + seconds * 1000;
     while (host->now() < end - 1e-6 && !HasFailure()) frame();
   }
-  // The pixels of the surface against a whole drawing of the same stage. cairo rounds a paint
-  // a little differently when it covers a smaller picture (a gradient or a filtered bitmap can
-  // come out 1 off), and a few such paints on one pixel add up: a handful of pixels may be off by
-  // a few, nothing more. A rectangle left out of the damage shows as many pixels far off.
-  void compare() {
-    ++compared;
-    rt::RenderSurface whole(surface->width(), surface->height());
-    reference.renderStage(*host->stage(), whole);
-    reference.drawPlaced(host->runtime().overlay().root(), whole,
-                         rt::Renderer::stageMatrix(*host->stage(), whole.width(), whole.height()));
+  // Where two pictures of the surface's size differ by more than 1 in a channel (premultiplied
+  // bytes, as drawn): how many pixels, the largest difference and the first worst place.
+  struct Difference {
     int beyondOne = 0, worst = 0;
-    std::ostringstream where;
-    // Premultiplied bytes, as drawn.
+    std::string where;
+  };
+  static Difference differences(const std::vector<std::uint8_t>& drawn, const rt::RenderSurface& whole) {
+    Difference d;
     for (int y = 0; y < whole.height(); ++y) {
-      const std::uint8_t* drawnRow = surface->data() + static_cast<std::size_t>(y) * surface->strideBytes();
+      const std::uint8_t* drawnRow = drawn.data() + static_cast<std::size_t>(y) * whole.strideBytes();
       const std::uint8_t* wholeRow = whole.data() + static_cast<std::size_t>(y) * whole.strideBytes();
       for (int x = 0; x < whole.width(); ++x) {
-        int d = 0;
+        int most = 0;
         for (int c = 0; c < 4; ++c)
-          d = std::max(d, std::abs(int(drawnRow[4 * x + c]) - int(wholeRow[4 * x + c])));
-        if (d <= 1) continue;
-        if (d > worst) {
-          where.str("");
-          where << "(" << x << ", " << y << "): " << std::hex << "0x" << surface->pixel(x, y) << " drawn, 0x"
-                << whole.pixel(x, y) << " whole";
+          most = std::max(most, std::abs(int(drawnRow[4 * x + c]) - int(wholeRow[4 * x + c])));
+        if (most <= 1) continue;
+        ++d.beyondOne;
+        if (most > d.worst) {
+          std::ostringstream where;
+          where << "(" << x << ", " << y << "): " << std::hex << "0x" << whole.pixel(x, y) << " whole";
+          d.where = where.str();
+          d.worst = most;
         }
-        worst = std::max(worst, d);
-        ++beyondOne;
       }
     }
-    const int allowed = whole.width() * whole.height() / 10000;
-    EXPECT_LE(worst, 4) << "frame " << frames << ", at " << host->now() << " ms: " << where.str();
-    EXPECT_LE(beyondOne, allowed) << "frame " << frames << ", at " << host->now() << " ms: worst "
-                                  << where.str();
+    return d;
+  }
+  // The frame drawn by its changes against the whole stage drawn afresh into the same surface by
+  // the same renderer, with the pictures it keeps: every pixel within 1 per channel. Then against
+  // a second renderer that draws only these frames: its kept pictures come and go on frames of
+  // their own (a subtree kept as a picture rounds its edges over what lies below by 1 or 2), so
+  // a few pixels may be off by 2; a rectangle left out of the damage, or a picture kept past a
+  // change, shows as many pixels far off.
+  void compare() {
+    ++compared;
+    const std::size_t bytes = static_cast<std::size_t>(surface->strideBytes()) * surface->height();
+    const std::vector<std::uint8_t> drawn(surface->data(), surface->data() + bytes);
+    host->runtime().invalidate();
+    host->runtime().render(*surface);
+    const Difference same = differences(drawn, *surface);
+    EXPECT_EQ(same.beyondOne, 0) << "frame " << frames << ", at " << host->now() << " ms: worst "
+                                 << same.worst << " at " << same.where;
+
+    rt::RenderSurface whole(surface->width(), surface->height());
+    reference.renderStageChanges(*host->stage(), whole, 0xff000000, &host->runtime().overlay().root());
+    const Difference other = differences(drawn, whole);
+    EXPECT_LE(other.worst, 2) << "frame " << frames << ", at " << host->now() << " ms: " << other.where;
+    EXPECT_LE(other.beyondOne, whole.width() * whole.height() / 10000)
+        << "frame " << frames << ", at " << host->now() << " ms: worst " << other.where;
   }
   bool click(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
     return clickShown(*host, root, name);

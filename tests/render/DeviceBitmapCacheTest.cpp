@@ -1,6 +1,7 @@
 // Bitmaps kept as pictures at the output's scale: drawn again by a copy onto whole pixels, they
-// give the pixels of the direct drawing, follow changes of pixels, scale and tint, and leave
-// turned bitmaps to the direct drawing.
+// give the pixels of the first drawing and, within a hair, of the direct drawing at the exact
+// place; a place shows the same pixels whatever was drawn before; they follow changes of pixels,
+// scale and tint, and leave turned bitmaps to the direct drawing.
 #include <cairo.h>
 
 #include <cmath>
@@ -110,7 +111,7 @@ TEST(DeviceBitmapCache, KeptPictureGivesThePixelsOfTheDirectDrawing) {
     Renderer fresh;
     auto direct = drawWith(fresh, *scene);
     Renderer renderer;
-    drawWith(renderer, *scene);  // seen once: drawn directly
+    drawWith(renderer, *scene);  // seen once: drawn as its picture will be
     drawWith(renderer, *scene);  // seen again: the picture is made
     auto copied = drawWith(renderer, *scene);
     EXPECT_EQ(renderer.keptBitmapPictures(), c.kept) << c.what;
@@ -147,10 +148,64 @@ TEST(DeviceBitmapCache, ClearBorderFillsWholePixelsWithTheSamePixels) {
   cairo_surface_destroy(source);
 }
 
+TEST(DeviceBitmapCache, PictureIsWithinAHairOfTheExactDrawing) {
+  // The picture stands for every offset within its 128th of a pixel: next to cairo's drawing at
+  // the exact offset, the ball's sharp rim moved by at most 1/256 of a pixel, which the filter's
+  // weights (in 128ths) show as a few levels at most.
+  auto data = ballDrawing();
+  cairo_surface_t* source =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data->data()), CAIRO_FORMAT_ARGB32,
+                                          data->width(), data->height(), data->strideBytes());
+  struct Case {
+    double x, y, sx, sy;
+  };
+  const Case cases[] = {{20.37, 21.61, 1, 1},
+                        {20.001, 21.999, 1, 1},
+                        {20.5, 21.0039, 1, 1},
+                        {20.37, 21.61, 1.849, 1.849},
+                        {40.996, 3.2, 1080.0 / 584, 1577.0 / 853}};
+  for (const auto& c : cases) {
+    Placement p;
+    p.x = c.x, p.y = c.y, p.sx = c.sx, p.sy = c.sy;
+    auto scene = placed(data, p);
+    Renderer renderer;
+    drawWith(renderer, *scene);
+    auto kept = drawWith(renderer, *scene);
+    ASSERT_EQ(renderer.keptBitmapPictures(), 1u);
+    RenderSurface exact(90, 90);
+    exact.clear(BACKGROUND);
+    cairo_t* cr = cairo_create(exact.cairoSurface());
+    const auto& bitmap = *static_cast<const Sprite&>(*scene->getChildAt(0)).getChildAt(0);
+    DeviceBitmapCache::paint(cr, source, data->width(), data->height(), bitmap.concatenatedMatrix(),
+                             CAIRO_FILTER_BILINEAR, 1);
+    cairo_destroy(cr);
+    cairo_surface_mark_dirty(exact.cairoSurface());
+    EXPECT_LE(largestDifference(*kept, exact), 3) << c.x << ", " << c.y << " at " << c.sx;
+  }
+  cairo_surface_destroy(source);
+}
+
+TEST(DeviceBitmapCache, APlaceShowsTheSamePixelsWhateverCameBefore) {
+  // A ball that crept by a thousandth of a pixel, or came from elsewhere, shows at its place what
+  // a renderer that never drew it before shows there.
+  auto data = ballDrawing();
+  const double before[] = {20.1001, 20.1074, 20.6, 25.3};
+  for (double x : before) {
+    Renderer renderer;
+    Placement p;
+    p.x = x;
+    drawWith(renderer, *placed(data, p));
+    drawWith(renderer, *placed(data, p));
+    p.x = 20.1003;
+    auto scene = placed(data, p);
+    Renderer fresh;
+    EXPECT_EQ(largestDifference(*drawWith(renderer, *scene), *drawWith(fresh, *scene)), 0) << x;
+  }
+}
+
 TEST(DeviceBitmapCache, SubPixelPlacesKeepTheirOwnPictures) {
-  // Balls a third of a pixel apart look different and each like its direct drawing; a ball that
-  // crept by a thousandth of a pixel shares the picture of the first, within the filter's own
-  // step (its weights go by 128ths of a pixel).
+  // Balls a third of a pixel apart look different, each with a picture of its own; a ball that
+  // crept by a thousandth of a pixel shares the picture of the first.
   auto data = ballDrawing();
   Renderer renderer;
   std::size_t expected[] = {1, 2, 3, 3};
@@ -160,9 +215,7 @@ TEST(DeviceBitmapCache, SubPixelPlacesKeepTheirOwnPictures) {
     p.x = xs[i];
     auto scene = placed(data, p);
     drawWith(renderer, *scene);
-    auto copied = drawWith(renderer, *scene);
-    Renderer fresh;
-    EXPECT_LE(largestDifference(*copied, *drawWith(fresh, *scene)), i < 3 ? 1 : 2) << xs[i];
+    drawWith(renderer, *scene);
     EXPECT_EQ(renderer.keptBitmapPictures(), expected[i]) << xs[i];
   }
   Placement left, right;

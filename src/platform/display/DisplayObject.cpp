@@ -82,6 +82,7 @@ void DisplayObject::markChanged() {
 
 void DisplayObject::markLookChanged() {
   changeStamp_ = changeClock_;
+  lookStamp_ = changeClock_;
   markAncestors(parent_);
 }
 

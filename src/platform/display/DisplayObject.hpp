@@ -114,6 +114,8 @@ class DisplayObject : public EventDispatcher,
   // When its own look (place, alpha, colour, visibility, blend mode, mask, flag) or its own
   // content (drawing, text, pixels, children list, button state) last changed.
   std::uint64_t changeStamp() const { return changeStamp_; }
+  // When its own look alone last changed: what places and colours its children.
+  std::uint64_t lookStamp() const { return lookStamp_; }
   // When its own content or anything in its subtree last changed: what a picture of the subtree,
   // placed by the object's own look, depends on.
   std::uint64_t contentStamp() const { return contentStamp_; }
@@ -217,6 +219,7 @@ class DisplayObject : public EventDispatcher,
   Scripted scripted_;
   bool timelineWriting_ = false;
   std::uint64_t changeStamp_ = 0;
+  std::uint64_t lookStamp_ = 0;
   std::uint64_t contentStamp_ = 0;
   mutable Footprint footprint_;
 

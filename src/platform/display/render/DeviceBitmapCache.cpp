@@ -2,8 +2,11 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "platform/display/render/BoxFill.hpp"
 #include "platform/display/render/FillWithOpacity.hpp"
 
 namespace rt {
@@ -36,7 +39,9 @@ DeviceBitmapCache::Entry::~Entry() {
   if (picture) cairo_surface_destroy(picture);
 }
 
-DeviceBitmapCache::~DeviceBitmapCache() = default;
+DeviceBitmapCache::~DeviceBitmapCache() {
+  if (scratch_) cairo_surface_destroy(scratch_);
+}
 
 std::size_t DeviceBitmapCache::KeyHash::operator()(const Key& k) const {
   std::uint64_t h = reinterpret_cast<std::uintptr_t>(k.data);
@@ -101,7 +106,7 @@ void DeviceBitmapCache::paint(cairo_t* cr, cairo_surface_t* source, int width, i
 
 void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData>& data,
                              cairo_surface_t* source, const ColorTransform& tint, const Matrix& m, int filter,
-                             double opacity, std::uint64_t frame) {
+                             double opacity, std::uint64_t frame, const std::vector<DamageRect>* within) {
   const int width = data->width(), height = data->height();
   const bool unturned = m.b == 0 && m.c == 0;
   const bool plainCopy = std::abs(m.a - 1) < 1e-9 && std::abs(m.d - 1) < 1e-9 && m.tx == std::floor(m.tx) &&
@@ -119,67 +124,103 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
     entries_.clear();
     bytes_ = 0;
   }
+  // The offset is put in the middle of its 128th of a pixel, for the picture and for the direct
+  // drawing alike: the pixels of a bitmap at a place then do not depend on where it was before.
   const double wholeX = std::floor(m.tx), wholeY = std::floor(m.ty);
-  const double fx = m.tx - wholeX, fy = m.ty - wholeY;
+  const int px = std::clamp(static_cast<int>((m.tx - wholeX) * PHASES), 0, PHASES - 1);
+  const int py = std::clamp(static_cast<int>((m.ty - wholeY) * PHASES), 0, PHASES - 1);
+  const double fx = (px + 0.5) / PHASES, fy = (py + 0.5) / PHASES;
+  const Matrix placed(m.a, 0, 0, m.d, wholeX + fx, wholeY + fy);
   const Key key{data.get(),
                 !tint.isIdentity(),
                 filter,
                 std::llround(m.a * 4294967296.0),
                 std::llround(m.d * 4294967296.0),
-                std::min(PHASES - 1, static_cast<int>(fx * PHASES)),
-                std::min(PHASES - 1, static_cast<int>(fy * PHASES))};
+                px,
+                py};
   auto& slot = entries_[key];
   if (slot && (slot->data.lock() != data || slot->version != data->version() || !(slot->tint == tint))) {
     if (slot->picture) bytes_ -= pictureBytes(slot->picture);
     slot.reset();
   }
+  int left, top, w, h;
+  pixelSpan(fx, m.a * width, left, w);
+  pixelSpan(fy, m.d * height, top, h);
+  const Matrix inPicture(m.a, 0, 0, m.d, fx - left, fy - top);
+  cairo_surface_t* picture = nullptr;
   if (!slot) {
-    // Seen for the first time: drawn directly, and remembered.
+    // Seen for the first time: drawn as its picture would be, in a picture used for every such
+    // drawing, and remembered; a picture of its own is kept from the second time.
     slot = std::make_unique<Entry>();
     slot->data = data;
     slot->version = data->version();
     slot->tint = tint;
-    slot->lastUsed = frame;
-    paint(cr, source, width, height, m, filter, opacity, clear);
-    return;
+    picture = scratchPicture(w, h);
+    if (picture) paintPicture(picture, source, width, height, inPicture, filter, clear);
+  } else if (!slot->picture) {
+    slot->picture = makePicture(source, width, height, inPicture, w, h, filter, clear);
   }
   slot->lastUsed = frame;
-  if (!slot->picture && !makePicture(*slot, source, width, height, m, filter, fx, fy, clear)) {
-    paint(cr, source, width, height, m, filter, opacity, clear);
+  if (slot->picture) picture = slot->picture;
+  if (!picture) {
+    paint(cr, source, width, height, placed, filter, opacity, clear);
     return;
   }
-  const double x = wholeX + slot->left, y = wholeY + slot->top;
-  const int w = cairo_image_surface_get_width(slot->picture),
-            h = cairo_image_surface_get_height(slot->picture);
-  cairo_set_source_surface(cr, slot->picture, x, y);
-  cairo_rectangle(cr, x, y, w, h);
-  fillWithOpacity(cr, opacity);
+  const int x = static_cast<int>(wholeX) + left, y = static_cast<int>(wholeY) + top;
+  cairo_set_source_surface(cr, picture, x, y);
+  fillBox(cr, x, y, w, h, opacity, within);
 }
 
-bool DeviceBitmapCache::makePicture(Entry& e, cairo_surface_t* source, int width, int height, const Matrix& m,
-                                    int filter, double fx, double fy, bool clear) {
-  int left, top, w, h;
-  pixelSpan(fx, m.a * width, left, w);
-  pixelSpan(fy, m.d * height, top, h);
-  if (w <= 0 || h <= 0) return false;
+void DeviceBitmapCache::paintPicture(cairo_surface_t* picture, cairo_surface_t* source, int width, int height,
+                                     const Matrix& m, int filter, bool clear) {
+  // The drawing over transparent pixels, with the picture's top-left pixel where the whole pixel
+  // (left, top) of the output is.
+  cairo_t* cr = cairo_create(picture);
+  paint(cr, source, width, height, m, filter, 1, clear);
+  cairo_destroy(cr);
+  cairo_surface_flush(picture);
+}
+
+cairo_surface_t* DeviceBitmapCache::scratchPicture(int w, int h) {
+  if (w <= 0 || h <= 0) return nullptr;
+  if (scratch_ &&
+      (cairo_image_surface_get_width(scratch_) < w || cairo_image_surface_get_height(scratch_) < h)) {
+    w = std::max(w, cairo_image_surface_get_width(scratch_));
+    h = std::max(h, cairo_image_surface_get_height(scratch_));
+    cairo_surface_destroy(scratch_);
+    scratch_ = nullptr;
+  }
+  if (!scratch_) {
+    scratch_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(scratch_) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(scratch_);
+      scratch_ = nullptr;
+      return nullptr;
+    }
+  }
+  // Only the corner the drawing uses is cleared; what lies beyond it is never copied.
+  cairo_surface_flush(scratch_);
+  unsigned char* pixels = cairo_image_surface_get_data(scratch_);
+  const int stride = cairo_image_surface_get_stride(scratch_);
+  for (int y = 0; y < h; ++y)
+    std::memset(pixels + static_cast<std::size_t>(y) * stride, 0, static_cast<std::size_t>(w) * 4);
+  cairo_surface_mark_dirty(scratch_);
+  return scratch_;
+}
+
+cairo_surface_t* DeviceBitmapCache::makePicture(cairo_surface_t* source, int width, int height,
+                                                const Matrix& m, int w, int h, int filter, bool clear) {
+  if (w <= 0 || h <= 0) return nullptr;
   const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-  if (bytes_ + bytes > MAX_BYTES) return false;
+  if (bytes_ + bytes > MAX_BYTES) return nullptr;
   cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(picture);
-    return false;
+    return nullptr;
   }
-  // The same drawing as the direct one, over transparent pixels, with the picture's top-left
-  // pixel where the whole pixel (left, top) of the output is.
-  cairo_t* cr = cairo_create(picture);
-  paint(cr, source, width, height, Matrix(m.a, 0, 0, m.d, fx - left, fy - top), filter, 1, clear);
-  cairo_destroy(cr);
-  cairo_surface_flush(picture);
-  e.picture = picture;
-  e.left = left;
-  e.top = top;
+  paintPicture(picture, source, width, height, m, filter, clear);
   bytes_ += pictureBytes(picture);
-  return true;
+  return picture;
 }
 
 void DeviceBitmapCache::prune(std::uint64_t frame) {

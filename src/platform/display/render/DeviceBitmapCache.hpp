@@ -3,16 +3,19 @@
 // A bitmap drawn through a matrix without turn or skew is resampled once for its scale and its
 // sub-pixel offset, and that picture is then copied onto whole pixels wherever the same bitmap
 // comes again at that scale and offset: many balls of one colour, a ball at rest, the ice of
-// every ball. The copy gives the pixels the direct drawing gives (the offset is matched to a
-// 128th of a pixel). A drawing is kept from the second time it is seen, so a bitmap that moves
-// every frame is drawn directly, as before; pictures unused for a few frames are let go.
+// every ball. Offsets are taken to the middle of their 128th of a pixel, and every such drawing
+// is drawn as its picture (the first time in a picture shared by all first drawings, then in one
+// of its own), so a bitmap at a place shows the same pixels whatever was drawn before and
+// whichever renderer draws it; pictures unused for a few frames are let go.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/display/BitmapData.hpp"
 #include "platform/display/ColorTransform.hpp"
 #include "platform/display/Matrix.hpp"
+#include "platform/display/render/DamageRect.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -37,9 +40,11 @@ class DeviceBitmapCache {
 
   // Draws `source` (the pixels of `data`, with `tint` applied to them; the rectangle of the
   // bitmap, filtered by `filter` and padded at its edges) through `m` at `opacity` into `cr`.
-  // `frame` counts the caller's frames; pictures are let go by it.
+  // `frame` counts the caller's frames; pictures are let go by it. With `within`, the frame
+  // redraws only those rectangles, and a kept picture is copied only where it meets them.
   void draw(cairo_t* cr, const std::shared_ptr<const BitmapData>& data, cairo_surface_t* source,
-            const ColorTransform& tint, const Matrix& m, int filter, double opacity, std::uint64_t frame);
+            const ColorTransform& tint, const Matrix& m, int filter, double opacity, std::uint64_t frame,
+            const std::vector<DamageRect>* within = nullptr);
 
   // Draws the bitmap's rectangle through `m` with the source's pixels, as it is drawn without
   // a kept picture. With `clearBorder` (the bitmap's outermost pixels are all transparent, as a
@@ -80,17 +85,22 @@ class DeviceBitmapCache {
     ColorTransform tint;
     std::uint64_t lastUsed = 0;
     cairo_surface_t* picture = nullptr;  // none until the drawing is seen a second time
-    int left = 0, top = 0;               // the picture's top-left pixel from the whole-pixel origin
     ~Entry();
   };
 
   bool clearBorder(const std::shared_ptr<const BitmapData>& data, const ColorTransform& tint);
-  bool makePicture(Entry& e, cairo_surface_t* source, int width, int height, const Matrix& m, int filter,
-                   double fx, double fy, bool clear);
+  // A new picture of w x h pixels with the drawing through `m` in it (none beyond MAX_BYTES).
+  cairo_surface_t* makePicture(cairo_surface_t* source, int width, int height, const Matrix& m, int w, int h,
+                               int filter, bool clear);
+  static void paintPicture(cairo_surface_t* picture, cairo_surface_t* source, int width, int height,
+                           const Matrix& m, int filter, bool clear);
+  // The picture first drawings are made in, cleared over w x h.
+  cairo_surface_t* scratchPicture(int w, int h);
 
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> entries_;
   std::unordered_map<const BitmapData*, Border> borders_;
   std::size_t bytes_ = 0;
+  cairo_surface_t* scratch_ = nullptr;
   std::uint64_t prunedAt_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/display/SimpleButton.hpp"
 #include "platform/display/Sprite.hpp"
 #include "platform/display/TextField.hpp"
+#include "platform/display/render/BoxFill.hpp"
 #include "platform/display/render/DeviceBitmapCache.hpp"
 #include "platform/display/render/FillWithOpacity.hpp"
 #include "platform/display/render/TextPainter.hpp"
@@ -34,8 +35,6 @@ constexpr int AUTO_CACHE_FRAMES = 2;
 constexpr int FOOTPRINT_SPARE = 2;
 // A frame redraws at most this many rectangles; more are merged.
 constexpr std::size_t MAX_DAMAGE_RECTS = 16;
-// Pixels drawn around a redrawn rectangle and left out of the copy (see drawPart).
-constexpr int PART_MARGIN = 2;
 // A frame whose rectangles cover this share of the surface is drawn whole.
 constexpr double MOSTLY_CHANGED = 0.85;
 
@@ -334,14 +333,13 @@ struct Renderer::SubtreeCache {
 
 struct Renderer::Candidate {
   std::weak_ptr<const DisplayObject> owner;
-  std::uint64_t seen = 0;  // the subtree's content stamp when last drawn
-  Matrix m;
-  ColorTransform look;
-  int stableFrames = 0;
-  std::uint64_t lastSeen = 0;
-  bool judged = false;  // whether `worth` holds for the content seen
+  std::uint64_t lastSeen = 0;  // in frames that changed something
+  std::uint64_t judgedAt = 0;  // the content stamp `worth` and `heavy` hold for
+  bool judged = false;
   bool worth = false;
   bool heavy = false;
+  bool waiting = false;  // drawn afresh while it moved; in waiting_ until it stands still
+  bool kept = false;     // its pixels on the surface come from its picture
 };
 
 struct Renderer::BitmapSurface {
@@ -388,22 +386,28 @@ void Renderer::renderStage(const Stage& stage, RenderSurface& target, std::uint3
   target.clear(background);
   cairo_t* cr = cairo_create(target.cairoSurface());
   beginFrame(target);
+  startKeeping();
   drawNode(cr, stage, stageMatrix(stage, target.width(), target.height()), ColorTransform(), true);
   endFrame();
   cairo_destroy(cr);
   cairo_surface_mark_dirty(target.cairoSurface());
 }
 
-void Renderer::beginFrame(const RenderSurface& target) {
+void Renderer::beginFrame(const RenderSurface& target, bool moved) {
   frameSeal_ = DisplayObject::sealChanges();
   frame_ = DamageRect{0, 0, target.width(), target.height()};
   inFrame_ = true;
   ++frames_;
+  if (moved) {
+    ++looks_;
+    seals_[looks_ % seals_.size()] = frameSeal_;
+  }
 }
 
 void Renderer::endFrame() {
   inFrame_ = false;
   culling_ = false;
+  changesFrame_ = false;
   if (frames_ % PRUNE_FRAMES == 0) prune();
 }
 
@@ -419,7 +423,12 @@ const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, 
   incremental_ = true;
   if (!whole) markWatched();
   const std::uint64_t since = lastSeal_;
-  beginFrame(target);
+  // A frame drawn again with nothing changed since the last (an expose) is not one more frame
+  // that subtrees stood still: it keeps the pictures the last frame kept.
+  const bool moved =
+      since == 0 || stage.contentStamp() > since || (overlay && overlay->contentStamp() > since);
+  beginFrame(target, moved);
+  changesFrame_ = true;
   lastSeal_ = frameSeal_;
 
   // What changed since the last frame: the old and new footprints of everything that changed.
@@ -435,6 +444,7 @@ const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, 
     collect(stage, sm, since, true);
     if (overlay) collect(*overlay, sm * overlay->matrix(), since, false);
   }
+  startKeeping();
   mergeDamage(target.width(), target.height());
   // When nearly all of it changed (a layer of snow falling over the screen), the surface is drawn
   // whole, straight into it, as a frame of a new surface is.
@@ -454,7 +464,7 @@ const std::vector<DamageRect>& Renderer::renderStageChanges(const Stage& stage, 
     culling_ = false;
     cairo_destroy(cr);
   } else {
-    for (const auto& rect : damage_) drawPart(stage, overlay, sm, target, background, rect);
+    drawParts(stage, overlay, sm, target, background);
   }
   cairo_surface_mark_dirty(target.cairoSurface());
   endFrame();
@@ -469,28 +479,37 @@ void Renderer::paintBackground(cairo_t* cr, std::uint32_t background) {
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 }
 
-void Renderer::drawPart(const Stage& stage, const DisplayObject* overlay, const Matrix& sm,
-                        RenderSurface& target, std::uint32_t background, const DamageRect& rect) {
-  // The part is drawn into a picture of its own, a few pixels larger, with nothing clipped, and
-  // only the rectangle is copied: a clip would change how cairo covers the pixels where an edge
-  // crosses it, so they would not look as in a whole frame.
-  const int x0 = std::max(0, rect.x - PART_MARGIN), y0 = std::max(0, rect.y - PART_MARGIN);
-  const int x1 = std::min(target.width(), rect.x + rect.width + PART_MARGIN);
-  const int y1 = std::min(target.height(), rect.y + rect.height + PART_MARGIN);
-  const int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0) return;
-  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
-  part_.resize(static_cast<std::size_t>(stride) * h);
+void Renderer::drawParts(const Stage& stage, const DisplayObject* overlay, const Matrix& sm,
+                         RenderSurface& target, std::uint32_t background) {
+  // The rectangles are drawn together, in one walk of the stage, into a picture the size of the
+  // surface, and then copied into it. Whatever touches one of them is drawn whole there, with
+  // nothing clipped and at the place it has in the surface: a clip or a smaller picture would
+  // change how cairo rounds gradients, filtered bitmaps and edges crossing its border, so the
+  // pixels would not be those of a whole frame. Only pictures put on whole pixels (kept
+  // subtrees, bitmaps at the output's scale) are copied just where the rectangles need them.
+  const int width = target.width(), height = target.height();
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  if (scratch_.size() != bytes) scratch_.assign(bytes, 0);
   cairo_surface_t* picture =
-      cairo_image_surface_create_for_data(part_.data(), CAIRO_FORMAT_ARGB32, w, h, stride);
-  cairo_surface_set_device_offset(picture, -x0, -y0);
+      cairo_image_surface_create_for_data(scratch_.data(), CAIRO_FORMAT_ARGB32, width, height, stride);
   cairo_t* cr = cairo_create(picture);
+  PixelBox all{0, 0, 0, 0};
+  for (const auto& rect : damage_) {
+    cairo_rectangle(cr, rect.x, rect.y, rect.width, rect.height);
+    all = unite(all, boxOf(rect));
+  }
+  cairo_save(cr);
+  cairo_clip(cr);
   paintBackground(cr, background);
-  clip_ = {x0, y0, w, h};
+  cairo_restore(cr);
+  clip_ = rectOf(all);
+  within_ = &damage_;
   culling_ = true;
   drawNode(cr, stage, sm, ColorTransform(), true);
   if (overlay) drawNode(cr, *overlay, sm * overlay->matrix(), ColorTransform(), false);
   culling_ = false;
+  within_ = nullptr;
   cairo_destroy(cr);
   cairo_surface_flush(picture);
   cairo_surface_destroy(picture);
@@ -499,11 +518,21 @@ void Renderer::drawPart(const Stage& stage, const DisplayObject* overlay, const 
   cairo_surface_flush(out);
   unsigned char* dst = cairo_image_surface_get_data(out);
   const int dstStride = cairo_image_surface_get_stride(out);
-  for (int y = rect.y; y < rect.y + rect.height; ++y)
-    std::memcpy(
-        dst + static_cast<std::size_t>(y) * dstStride + static_cast<std::size_t>(rect.x) * 4,
-        part_.data() + static_cast<std::size_t>(y - y0) * stride + static_cast<std::size_t>(rect.x - x0) * 4,
-        static_cast<std::size_t>(rect.width) * 4);
+  for (const auto& rect : damage_)
+    for (int y = rect.y; y < rect.y + rect.height; ++y)
+      std::memcpy(
+          dst + static_cast<std::size_t>(y) * dstStride + static_cast<std::size_t>(rect.x) * 4,
+          scratch_.data() + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(rect.x) * 4,
+          static_cast<std::size_t>(rect.width) * 4);
+}
+
+bool Renderer::inView(const Footprint& f) const {
+  const PixelBox box = boxOf(f);
+  if (!intersects(box, boxOf(clip_))) return false;
+  if (!within_ || within_->size() == 1) return true;
+  for (const auto& rect : *within_)
+    if (intersects(box, boxOf(rect))) return true;
+  return false;
 }
 
 void Renderer::measure(const DisplayObject& o, const Matrix& m) {
@@ -564,6 +593,15 @@ void Renderer::collect(const DisplayObject& o, const Matrix& m, std::uint64_t si
     measure(o, m);
     if (f.shown && !f.empty()) changed_.push_back(rectOf(boxOf(f)));
     return;
+  }
+  // A subtree shown from its picture is drawn afresh from now on: all it covers is redrawn, so
+  // that no pixels of the picture stay beside fresh ones.
+  if (!candidates_.empty()) {
+    auto found = candidates_.find(&o);
+    if (found != candidates_.end() && found->second.kept) {
+      found->second.kept = false;
+      if (!f.empty()) changed_.push_back(rectOf(boxOf(f)));
+    }
   }
   for (const auto& gone : container->vacated()) changed_.push_back(rectOf(boxOf(gone)));
   container->vacated().clear();
@@ -744,6 +782,14 @@ struct ClipScope {
 
 void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                         bool root) {
+  // The latest change of the object's own look or of the look of any object above it: when its
+  // place or colour last changed.
+  struct PlacedScope {
+    std::uint64_t& placed;
+    std::uint64_t saved;
+    ~PlacedScope() { placed = saved; }
+  } placedScope{placed_, placed_};
+  placed_ = root ? placeStamp(o) : std::max(placed_, o.lookStamp());
   double opacity = 1;
   ColorTransform look = ct;
   BlendMode blend = BlendMode::Normal;
@@ -751,7 +797,7 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
   if (!root) {
     if (!o.visible() || o.isMask()) return;
     // Frames drawn by their changes skip what lies outside the rectangle being redrawn.
-    if (culling_ && !intersects(boxOf(o.footprint()), boxOf(clip_))) return;
+    if (culling_ && !inView(o.footprint())) return;
     ColorTransform own = o.colorTransform();
     opacity = o.alpha() * own.alphaMultiplier;
     own.alphaMultiplier = 1;
@@ -774,7 +820,7 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
     }
   }
   bool explicitCache = o.cacheAsBitmap();
-  bool autoCache = !explicitCache && !root && steady(o, m, look);
+  bool autoCache = !explicitCache && !root && steady(o);
   bool cached = explicitCache || autoCache;
   bool group = blend != BlendMode::Normal || mask || (opacity < 1 && !cached && !paintsOnce(o));
   auto content = [&](double contentOpacity) {
@@ -958,12 +1004,40 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const C
     filter = shrink < 0.75 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
   }
   if (!deviceBitmaps_) deviceBitmaps_ = std::make_unique<DeviceBitmapCache>();
-  deviceBitmaps_->draw(cr, data, source, tint, pm, filter, opacity, frames_);
+  deviceBitmaps_->draw(cr, data, source, tint, pm, filter, opacity, frames_, culling_ ? within_ : nullptr);
 }
 
 std::size_t Renderer::keptBitmapPictures() const { return deviceBitmaps_ ? deviceBitmaps_->pictures() : 0; }
 
-bool Renderer::steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct) {
+std::uint64_t Renderer::placeStamp(const DisplayObject& o) {
+  std::uint64_t stamp = o.lookStamp();
+  for (auto p = o.parent(); p; p = p->parent()) stamp = std::max(stamp, p->lookStamp());
+  return stamp;
+}
+
+bool Renderer::standsStill(std::uint64_t touched) const {
+  // Unchanged through the last AUTO_CACHE_FRAMES frames that changed anything: the change clock
+  // says so, whichever frames drew it.
+  if (looks_ <= static_cast<std::uint64_t>(AUTO_CACHE_FRAMES)) return false;
+  return touched <= seals_[(looks_ - AUTO_CACHE_FRAMES) % seals_.size()];
+}
+
+void Renderer::judge(const DisplayObject& o, Candidate& c) {
+  if (c.judged && c.judgedAt == o.contentStamp()) return;
+  Worth w;
+  weigh(o, o, true, true, w);
+  c.worth = !w.unkeepable && w.cost >= AUTO_CACHE_COST;
+  c.heavy = w.items >= WHOLE_FRAME_ITEMS;
+  c.judged = true;
+  c.judgedAt = o.contentStamp();
+}
+
+bool Renderer::keeps(const Candidate& c) const {
+  // Frames drawn by their changes keep any still decoration worth it.
+  return c.worth && (changesFrame_ || c.heavy);
+}
+
+bool Renderer::steady(const DisplayObject& o) {
   if (!inFrame_ || !autoCache_) return false;
   const DisplayKind kind = o.displayKind();
   if (kind != DisplayKind::Shape && kind != DisplayKind::Sprite && kind != DisplayKind::Container)
@@ -973,29 +1047,47 @@ bool Renderer::steady(const DisplayObject& o, const Matrix& m, const ColorTransf
     c = Candidate();
     c.owner = o.weak_from_this();
   }
-  // Seen once a frame, however many rectangles of the frame it is drawn in.
-  if (c.lastSeen != frames_) {
-    c.lastSeen = frames_;
-    if (c.seen == o.contentStamp() && c.m == m && c.look == ct) {
-      c.stableFrames = std::min(c.stableFrames + 1, AUTO_CACHE_FRAMES);
-    } else {
-      c.seen = o.contentStamp();
-      c.m = m;
-      c.look = ct;
-      c.stableFrames = 0;
-      c.judged = false;
+  c.lastSeen = looks_;
+  if (!standsStill(std::max(placed_, o.contentStamp()))) {
+    // Drawn afresh now; once it stands still, its pixels are drawn again from its picture (see
+    // startKeeping), so that they are those a whole frame shows.
+    if (!c.waiting && !(c.judged && c.judgedAt == o.contentStamp() && !c.worth)) {
+      c.waiting = true;
+      waiting_.push_back(c.owner);
     }
+    c.kept = false;
+    return false;
   }
-  if (c.stableFrames < AUTO_CACHE_FRAMES) return false;
-  if (!c.judged) {
-    Worth w;
-    weigh(o, o, true, true, w);
-    c.worth = !w.unkeepable && w.cost >= AUTO_CACHE_COST;
-    c.heavy = w.items >= WHOLE_FRAME_ITEMS;
-    c.judged = true;
+  judge(o, c);
+  c.kept = keeps(c);
+  return c.kept;
+}
+
+void Renderer::startKeeping() {
+  // Subtrees that were drawn afresh while they changed and have now stood still long enough are
+  // kept as pictures from this frame on: all they cover is redrawn, so the frame shows the
+  // picture everywhere, as a whole frame would.
+  for (std::size_t i = 0; i < waiting_.size();) {
+    auto o = waiting_[i].lock();
+    auto found = o ? candidates_.find(o.get()) : candidates_.end();
+    const bool known = found != candidates_.end() && found->second.owner.lock() == o;
+    if (known && o->onStage() && o->footprint().shown &&
+        !standsStill(std::max(placeStamp(*o), o->contentStamp()))) {
+      ++i;
+      continue;
+    }
+    if (known) {
+      Candidate& c = found->second;
+      c.waiting = false;
+      if (o->onStage() && o->footprint().shown) {
+        judge(*o, c);
+        c.kept = keeps(c);
+        if (c.kept && !o->footprint().empty()) changed_.push_back(rectOf(boxOf(o->footprint())));
+      }
+    }
+    waiting_[i] = std::move(waiting_.back());
+    waiting_.pop_back();
   }
-  // Frames drawn by their changes keep any still decoration worth it.
-  return c.worth && (culling_ || c.heavy);
 }
 
 void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
@@ -1071,27 +1163,27 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
   }
   cairo_identity_matrix(cr);
   cairo_set_source_surface(cr, entry->surface, x, y);
-  cairo_rectangle(cr, x, y, box.width(), box.height());
-  fillWithOpacity(cr, opacity);
+  fillBox(cr, static_cast<int>(x), static_cast<int>(y), box.width(), box.height(), opacity,
+          culling_ ? within_ : nullptr);
 }
 
 void Renderer::prune() {
   // Pictures of objects that are gone, or that were not drawn for a while, are let go.
-  auto stale = [this](std::uint64_t last) { return last + PRUNE_FRAMES < frames_; };
+  auto stale = [this](std::uint64_t last, std::uint64_t now) { return last + PRUNE_FRAMES < now; };
   for (auto it = caches_.begin(); it != caches_.end();)
     it = it->second->owner.expired() ? caches_.erase(it) : std::next(it);
   // Frames drawn by their changes leave out whatever lies outside the rectangles they redraw, so
   // there a picture goes only when its object is no longer shown on the stage.
-  auto gone = [&](const std::weak_ptr<const DisplayObject>& owner, std::uint64_t last) {
+  auto gone = [&](const std::weak_ptr<const DisplayObject>& owner, std::uint64_t last, std::uint64_t now) {
     auto o = owner.lock();
     if (!o) return true;
-    if (!stale(last)) return false;
+    if (!stale(last, now)) return false;
     return !incremental_ || !o->onStage() || !o->footprint().shown;
   };
   for (auto it = autoCaches_.begin(); it != autoCaches_.end();)
-    it = gone(it->second->owner, it->second->lastUsed) ? autoCaches_.erase(it) : std::next(it);
+    it = gone(it->second->owner, it->second->lastUsed, frames_) ? autoCaches_.erase(it) : std::next(it);
   for (auto it = candidates_.begin(); it != candidates_.end();)
-    it = gone(it->second.owner, it->second.lastSeen) ? candidates_.erase(it) : std::next(it);
+    it = gone(it->second.owner, it->second.lastSeen, looks_) ? candidates_.erase(it) : std::next(it);
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
     it = it->second->data.expired() ? bitmaps_.erase(it) : std::next(it);
   if (deviceBitmaps_) deviceBitmaps_->prune(frames_);

@@ -11,6 +11,7 @@
 // Rendering to PNG:    RenderSurface s(480, 800); renderer.renderStage(*stage, s); s.writePng("f.png");
 // A display object:    renderer.draw(*clip, s, Matrix::translation(20, 20));
 // Into a bitmap:       BitmapData bd(40, 40); bd.draw(*clip, m);   (after Renderer::install())
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -97,8 +98,13 @@ class Renderer {
                    double opacity);
   void drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
                   double opacity, bool exact);
-  bool steady(const DisplayObject& o, const Matrix& m, const ColorTransform& ct);
-  void beginFrame(const RenderSurface& target);
+  bool steady(const DisplayObject& o);
+  static std::uint64_t placeStamp(const DisplayObject& o);
+  bool standsStill(std::uint64_t touched) const;
+  void judge(const DisplayObject& o, Candidate& c);
+  bool keeps(const Candidate& c) const;
+  void startKeeping();
+  void beginFrame(const RenderSurface& target, bool moved = true);
   void endFrame();
   // Footprints: measure records an object's and its subtree's; collect finds what changed since
   // the seal `since` and gathers the rectangles it covered and covers now.
@@ -107,8 +113,9 @@ class Renderer {
   void markWatched();
   void mergeDamage(int width, int height);
   static void paintBackground(cairo_t* cr, std::uint32_t background);
-  void drawPart(const Stage& stage, const DisplayObject* overlay, const Matrix& sm, RenderSurface& target,
-                std::uint32_t background, const DamageRect& rect);
+  void drawParts(const Stage& stage, const DisplayObject* overlay, const Matrix& sm, RenderSurface& target,
+                 std::uint32_t background);
+  bool inView(const Footprint& f) const;
   void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct,
                     double opacity);
   void drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const ColorTransform& ct, double opacity);
@@ -123,15 +130,21 @@ class Renderer {
   std::unique_ptr<DeviceBitmapCache> deviceBitmaps_;
   std::uint64_t cacheRedraws_ = 0;
   std::uint64_t frames_ = 0;
+  std::uint64_t looks_ = 0;               // frames in which something on the stage changed
+  std::array<std::uint64_t, 4> seals_{};  // the change clock's seal of the last of those frames
+  std::uint64_t placed_ = 0;              // see drawNode
+  std::vector<std::weak_ptr<const DisplayObject>> waiting_;  // see startKeeping
   bool inFrame_ = false;
   bool autoCache_ = true;
   bool invalidated_ = true;
-  bool incremental_ = false;  // frames are drawn by their changes
-  bool culling_ = false;      // objects outside clip_ are skipped
+  bool incremental_ = false;   // frames are drawn by their changes
+  bool culling_ = false;       // objects outside clip_ (and within_) are skipped
+  bool changesFrame_ = false;  // a frame of renderStageChanges is being drawn
   std::uint64_t frameSeal_ = 0;
   std::uint64_t lastSeal_ = 0;
   DamageRect frame_;
   DamageRect clip_;
+  const std::vector<DamageRect>* within_ = nullptr;  // the rectangles being redrawn, when culling
   struct LastFrame {
     std::uint64_t surface = 0;  // its serial
     int width = 0, height = 0;
@@ -144,7 +157,7 @@ class Renderer {
   // Objects whose pixels depend on others outside their subtree (masks, button looks).
   std::unordered_map<const DisplayObject*, std::weak_ptr<const DisplayObject>> watched_;
   std::vector<DamageRect> changed_;
-  std::vector<unsigned char> part_;  // the pixels of the part being redrawn
+  std::vector<unsigned char> scratch_;  // where a frame's rectangles are drawn before they are copied
   std::vector<DamageRect> damage_;
 };
 
