@@ -40,6 +40,7 @@ DeviceBitmapCache::Entry::~Entry() {
 }
 
 DeviceBitmapCache::~DeviceBitmapCache() {
+  if (scratchCr_) cairo_destroy(scratchCr_);
   if (scratch_) cairo_surface_destroy(scratch_);
 }
 
@@ -156,7 +157,7 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
     slot->version = data->version();
     slot->tint = tint;
     picture = scratchPicture(w, h);
-    if (picture) paintPicture(picture, source, width, height, inPicture, filter, clear);
+    if (picture) paintPicture(scratchCr_, source, width, height, inPicture, filter, clear);
   } else if (!slot->picture) {
     slot->picture = makePicture(source, width, height, inPicture, w, h, filter, clear);
   }
@@ -171,14 +172,12 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
   fillBox(cr, x, y, w, h, opacity, within);
 }
 
-void DeviceBitmapCache::paintPicture(cairo_surface_t* picture, cairo_surface_t* source, int width, int height,
+void DeviceBitmapCache::paintPicture(cairo_t* cr, cairo_surface_t* source, int width, int height,
                                      const Matrix& m, int filter, bool clear) {
   // The drawing over transparent pixels, with the picture's top-left pixel where the whole pixel
   // (left, top) of the output is.
-  cairo_t* cr = cairo_create(picture);
   paint(cr, source, width, height, m, filter, 1, clear);
-  cairo_destroy(cr);
-  cairo_surface_flush(picture);
+  cairo_surface_flush(cairo_get_target(cr));
 }
 
 cairo_surface_t* DeviceBitmapCache::scratchPicture(int w, int h) {
@@ -187,7 +186,9 @@ cairo_surface_t* DeviceBitmapCache::scratchPicture(int w, int h) {
       (cairo_image_surface_get_width(scratch_) < w || cairo_image_surface_get_height(scratch_) < h)) {
     w = std::max(w, cairo_image_surface_get_width(scratch_));
     h = std::max(h, cairo_image_surface_get_height(scratch_));
+    cairo_destroy(scratchCr_);
     cairo_surface_destroy(scratch_);
+    scratchCr_ = nullptr;
     scratch_ = nullptr;
   }
   if (!scratch_) {
@@ -197,6 +198,7 @@ cairo_surface_t* DeviceBitmapCache::scratchPicture(int w, int h) {
       scratch_ = nullptr;
       return nullptr;
     }
+    scratchCr_ = cairo_create(scratch_);
   }
   // Only the corner the drawing uses is cleared; what lies beyond it is never copied.
   cairo_surface_flush(scratch_);
@@ -218,7 +220,9 @@ cairo_surface_t* DeviceBitmapCache::makePicture(cairo_surface_t* source, int wid
     cairo_surface_destroy(picture);
     return nullptr;
   }
-  paintPicture(picture, source, width, height, m, filter, clear);
+  cairo_t* cr = cairo_create(picture);
+  paintPicture(cr, source, width, height, m, filter, clear);
+  cairo_destroy(cr);
   bytes_ += pictureBytes(picture);
   return picture;
 }

@@ -92,8 +92,8 @@ class DeviceBitmapCache {
   // A new picture of w x h pixels with the drawing through `m` in it (none beyond MAX_BYTES).
   cairo_surface_t* makePicture(cairo_surface_t* source, int width, int height, const Matrix& m, int w, int h,
                                int filter, bool clear);
-  static void paintPicture(cairo_surface_t* picture, cairo_surface_t* source, int width, int height,
-                           const Matrix& m, int filter, bool clear);
+  static void paintPicture(cairo_t* cr, cairo_surface_t* source, int width, int height, const Matrix& m,
+                           int filter, bool clear);
   // The picture first drawings are made in, cleared over w x h.
   cairo_surface_t* scratchPicture(int w, int h);
 
@@ -101,6 +101,7 @@ class DeviceBitmapCache {
   std::unordered_map<const BitmapData*, Border> borders_;
   std::size_t bytes_ = 0;
   cairo_surface_t* scratch_ = nullptr;
+  cairo_t* scratchCr_ = nullptr;
   std::uint64_t prunedAt_ = 0;
 };
 
