@@ -108,6 +108,7 @@ void DeviceBitmapCache::paint(cairo_t* cr, cairo_surface_t* source, int width, i
 void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData>& data,
                              cairo_surface_t* source, const ColorTransform& tint, const Matrix& m, int filter,
                              double opacity, std::uint64_t frame, const std::vector<DamageRect>* within) {
+  cairo_identity_matrix(cr);
   const int width = data->width(), height = data->height();
   const bool unturned = m.b == 0 && m.c == 0;
   const bool plainCopy = std::abs(m.a - 1) < 1e-9 && std::abs(m.d - 1) < 1e-9 && m.tx == std::floor(m.tx) &&
@@ -148,14 +149,18 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
   pixelSpan(fx, m.a * width, left, w);
   pixelSpan(fy, m.d * height, top, h);
   const Matrix inPicture(m.a, 0, 0, m.d, fx - left, fy - top);
+  const int x = static_cast<int>(wholeX) + left, y = static_cast<int>(wholeY) + top;
   cairo_surface_t* picture = nullptr;
   if (!slot) {
-    // Seen for the first time: drawn as its picture would be, in a picture used for every such
-    // drawing, and remembered; a picture of its own is kept from the second time.
+    // Seen for the first time: drawn as its picture would be, straight where that picture would
+    // be copied or else in a picture used for every such drawing, and remembered; a picture of
+    // its own is kept from the second time.
     slot = std::make_unique<Entry>();
     slot->data = data;
     slot->version = data->version();
     slot->tint = tint;
+    slot->lastUsed = frame;
+    if (clear && paintInPlace(cr, x, y, w, h, source, width, height, inPicture, filter, opacity)) return;
     picture = scratchPicture(w, h);
     if (picture) paintPicture(scratchCr_, source, width, height, inPicture, filter, clear);
   } else if (!slot->picture) {
@@ -167,9 +172,41 @@ void DeviceBitmapCache::draw(cairo_t* cr, const std::shared_ptr<const BitmapData
     paint(cr, source, width, height, placed, filter, opacity, clear);
     return;
   }
-  const int x = static_cast<int>(wholeX) + left, y = static_cast<int>(wholeY) + top;
   cairo_set_source_surface(cr, picture, x, y);
   fillBox(cr, x, y, w, h, opacity, within);
+}
+
+bool DeviceBitmapCache::paintInPlace(cairo_t* cr, int x, int y, int w, int h, cairo_surface_t* source,
+                                     int width, int height, const Matrix& m, int filter, double opacity) {
+  // Drawn through a surface over the target's own pixels of the picture's box, the drawing meets
+  // the pixels below as the picture's copy would, with the same sample in every pixel: the box
+  // is filled whole (a clear border) and no clip of `cr` cuts it.
+  cairo_surface_t* target = cairo_get_group_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+      cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+    return false;
+  double ox = 0, oy = 0;
+  cairo_surface_get_device_offset(target, &ox, &oy);
+  if (ox != std::floor(ox) || oy != std::floor(oy)) return false;
+  const int dx = x + static_cast<int>(ox), dy = y + static_cast<int>(oy);
+  if (dx < 0 || dy < 0 || dx + w > cairo_image_surface_get_width(target) ||
+      dy + h > cairo_image_surface_get_height(target))
+    return false;
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  if (x < cx0 || y < cy0 || x + w > cx1 || y + h > cy1) return false;
+  cairo_surface_flush(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  unsigned char* pixels = cairo_image_surface_get_data(target) + static_cast<std::size_t>(dy) * stride +
+                          static_cast<std::size_t>(dx) * 4;
+  cairo_surface_t* view = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, w, h, stride);
+  cairo_t* inner = cairo_create(view);
+  paint(inner, source, width, height, m, filter, opacity, true);
+  cairo_destroy(inner);
+  cairo_surface_flush(view);
+  cairo_surface_destroy(view);
+  cairo_surface_mark_dirty(target);
+  return true;
 }
 
 void DeviceBitmapCache::paintPicture(cairo_t* cr, cairo_surface_t* source, int width, int height,

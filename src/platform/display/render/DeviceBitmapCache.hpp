@@ -94,6 +94,10 @@ class DeviceBitmapCache {
                                int filter, bool clear);
   static void paintPicture(cairo_t* cr, cairo_surface_t* source, int width, int height, const Matrix& m,
                            int filter, bool clear);
+  // Draws a first drawing with a clear border straight into the pixels of `cr`'s target where its
+  // picture would be copied; false when that target or its clip does not allow it.
+  static bool paintInPlace(cairo_t* cr, int x, int y, int w, int h, cairo_surface_t* source, int width,
+                           int height, const Matrix& m, int filter, double opacity);
   // The picture first drawings are made in, cleared over w x h.
   cairo_surface_t* scratchPicture(int w, int h);
 
