@@ -133,6 +133,8 @@ class DisplayObject : public EventDispatcher,
 
   // --- tree ---
   std::shared_ptr<DisplayObjectContainer> parent() const;
+  // The same without taking a share of it (for walks up the tree that keep nothing).
+  const DisplayObjectContainer* parentObject() const { return parent_; }
   // The stage this object is shown on, or null when it is off stage.
   std::shared_ptr<Stage> stage() const;
   // The top of this object's tree (the stage when on stage).

@@ -1011,7 +1011,8 @@ std::size_t Renderer::keptBitmapPictures() const { return deviceBitmaps_ ? devic
 
 std::uint64_t Renderer::placeStamp(const DisplayObject& o) {
   std::uint64_t stamp = o.lookStamp();
-  for (auto p = o.parent(); p; p = p->parent()) stamp = std::max(stamp, p->lookStamp());
+  for (const DisplayObject* p = o.parentObject(); p; p = p->parentObject())
+    stamp = std::max(stamp, p->lookStamp());
   return stamp;
 }
 
