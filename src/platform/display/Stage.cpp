@@ -118,13 +118,19 @@ Point Stage::screenToStage(const Point& screen) const {
 
 void Stage::advanceFrame() {
   ++frameCount_;
+  // The clips on stage now, in the tree's order (a clip a script adds meanwhile steps from the
+  // next frame on); the list's room is kept from frame to frame.
   std::vector<std::weak_ptr<MovieClip>> clips;
+  clips.swap(clips_);
+  clips.clear();
   forEachInTree(self(), [&](const std::shared_ptr<DisplayObject>& o) {
-    if (o->displayKind() != DisplayKind::Sprite) return;
-    if (auto clip = std::dynamic_pointer_cast<MovieClip>(o)) clips.push_back(clip);
+    if (o->displayKind() != DisplayKind::Sprite || !dynamic_cast<MovieClip*>(o.get())) return;
+    clips.push_back(std::static_pointer_cast<MovieClip>(o));
   });
   for (auto& weak : clips)
     if (auto clip = weak.lock(); clip && clip->onStage()) clip->advanceFrame();
+  clips.clear();
+  clips_.swap(clips);
   broadcast(Event::ENTER_FRAME);
   // Things move under a still pointer too: a layer fading in over a button takes it away.
   if (pointerInside_) updateRollOver(hitTarget(pointer_.x, pointer_.y));

@@ -11,6 +11,8 @@
 
 namespace rt {
 
+class MovieClip;
+
 enum class StageScaleMode { ExactFit, ShowAll, NoScale };
 
 class Stage : public DisplayObjectContainer {
@@ -87,6 +89,7 @@ class Stage : public DisplayObjectContainer {
   double frameRate_ = 30;
   bool tabFocus_ = true;
   std::uint64_t frameCount_ = 0;
+  std::vector<std::weak_ptr<MovieClip>> clips_;  // room for advanceFrame's list
 
   Point pointer_;
   bool pointerDown_ = false;
