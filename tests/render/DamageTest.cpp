@@ -218,14 +218,8 @@ TEST(Damage, KeptPicturesFollowTheirChanges) {
   dot->graphics().drawCircle(20, 45, 5);
   renderer.renderStageChanges(*scene.stage, surface);
   EXPECT_TRUE(colorNear(surface.pixel(20, 45), 0xff30d050, 1));
-  // Not kept again at once: having changed after it was kept, it must stand still longer.
-  for (int i = 0; i < 3; ++i) {
-    scene.box->setX(20 + i);
-    renderer.renderStageChanges(*scene.stage, surface);
-  }
-  EXPECT_EQ(renderer.cacheRedraws(), redraws);
   // Still again for a while, it is kept again, as it looks now.
-  for (int i = 3; i < 10; ++i) {
+  for (int i = 0; i < 3; ++i) {
     scene.box->setX(20 + i);
     renderer.renderStageChanges(*scene.stage, surface);
   }

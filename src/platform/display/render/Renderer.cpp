@@ -30,11 +30,6 @@ constexpr std::uint64_t PRUNE_FRAMES = 60;
 // A subtree that has shown the same for this many frames in a row, and holds at least this much
 // drawing, is kept as a picture until it changes.
 constexpr int AUTO_CACHE_FRAMES = 2;
-// A kept subtree that changed again must then stand still this many times longer before it is
-// kept again (up to MAX_STILL_FRAMES): something that rests a few frames between moves (a puff
-// of steam, a blinking face) is not switched back and forth, each switch redrawing all it covers.
-constexpr int STILL_FRAMES_GROWTH = 4;
-constexpr int MAX_STILL_FRAMES = 32;
 // Pixels around what an object covers that its drawing may still touch (antialiasing, pictures
 // put on whole pixels, bitmaps snapped).
 constexpr int FOOTPRINT_SPARE = 2;
@@ -343,13 +338,8 @@ struct Renderer::Candidate {
   bool judged = false;
   bool worth = false;
   bool heavy = false;
-  bool waiting = false;                 // drawn afresh while it moved; in waiting_ until it stands still
-  bool kept = false;                    // its pixels on the surface come from its picture
-  int stillFrames = AUTO_CACHE_FRAMES;  // how long it must stand still to be kept
-  void leftPicture() {
-    kept = false;
-    stillFrames = std::min(MAX_STILL_FRAMES, stillFrames * STILL_FRAMES_GROWTH);
-  }
+  bool waiting = false;  // drawn afresh while it moved; in waiting_ until it stands still
+  bool kept = false;     // its pixels on the surface come from its picture
 };
 
 struct Renderer::BitmapSurface {
@@ -609,7 +599,7 @@ void Renderer::collect(const DisplayObject& o, const Matrix& m, std::uint64_t si
   if (!candidates_.empty()) {
     auto found = candidates_.find(&o);
     if (found != candidates_.end() && found->second.kept) {
-      found->second.leftPicture();
+      found->second.kept = false;
       if (!f.empty()) changed_.push_back(rectOf(boxOf(f)));
     }
   }
@@ -1026,11 +1016,11 @@ std::uint64_t Renderer::placeStamp(const DisplayObject& o) {
   return stamp;
 }
 
-bool Renderer::standsStill(std::uint64_t touched, int frames) const {
-  // Unchanged through the last `frames` frames that changed anything: the change clock says so,
-  // whichever frames drew it.
-  if (looks_ <= static_cast<std::uint64_t>(frames)) return false;
-  return touched <= seals_[(looks_ - static_cast<std::uint64_t>(frames)) % seals_.size()];
+bool Renderer::standsStill(std::uint64_t touched) const {
+  // Unchanged through the last AUTO_CACHE_FRAMES frames that changed anything: the change clock
+  // says so, whichever frames drew it.
+  if (looks_ <= static_cast<std::uint64_t>(AUTO_CACHE_FRAMES)) return false;
+  return touched <= seals_[(looks_ - AUTO_CACHE_FRAMES) % seals_.size()];
 }
 
 void Renderer::judge(const DisplayObject& o, Candidate& c) {
@@ -1059,14 +1049,14 @@ bool Renderer::steady(const DisplayObject& o) {
     c.owner = o.weak_from_this();
   }
   c.lastSeen = looks_;
-  if (!standsStill(std::max(placed_, o.contentStamp()), c.stillFrames)) {
-    if (c.kept) c.leftPicture();
+  if (!standsStill(std::max(placed_, o.contentStamp()))) {
     // Drawn afresh now; once it stands still, its pixels are drawn again from its picture (see
     // startKeeping), so that they are those a whole frame shows.
     if (!c.waiting && !(c.judged && c.judgedAt == o.contentStamp() && !c.worth)) {
       c.waiting = true;
       waiting_.push_back(c.owner);
     }
+    c.kept = false;
     return false;
   }
   judge(o, c);
@@ -1083,7 +1073,7 @@ void Renderer::startKeeping() {
     auto found = o ? candidates_.find(o.get()) : candidates_.end();
     const bool known = found != candidates_.end() && found->second.owner.lock() == o;
     if (known && o->onStage() && o->footprint().shown &&
-        !standsStill(std::max(placeStamp(*o), o->contentStamp()), found->second.stillFrames)) {
+        !standsStill(std::max(placeStamp(*o), o->contentStamp()))) {
       ++i;
       continue;
     }

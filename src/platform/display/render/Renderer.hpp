@@ -100,7 +100,7 @@ class Renderer {
                   double opacity, bool exact);
   bool steady(const DisplayObject& o);
   static std::uint64_t placeStamp(const DisplayObject& o);
-  bool standsStill(std::uint64_t touched, int frames) const;
+  bool standsStill(std::uint64_t touched) const;
   void judge(const DisplayObject& o, Candidate& c);
   bool keeps(const Candidate& c) const;
   void startKeeping();
@@ -130,9 +130,9 @@ class Renderer {
   std::unique_ptr<DeviceBitmapCache> deviceBitmaps_;
   std::uint64_t cacheRedraws_ = 0;
   std::uint64_t frames_ = 0;
-  std::uint64_t looks_ = 0;                // frames in which something on the stage changed
-  std::array<std::uint64_t, 64> seals_{};  // the change clock's seal of the last of those frames
-  std::uint64_t placed_ = 0;               // see drawNode
+  std::uint64_t looks_ = 0;               // frames in which something on the stage changed
+  std::array<std::uint64_t, 4> seals_{};  // the change clock's seal of the last of those frames
+  std::uint64_t placed_ = 0;              // see drawNode
   std::vector<std::weak_ptr<const DisplayObject>> waiting_;  // see startKeeping
   bool inFrame_ = false;
   bool autoCache_ = true;
