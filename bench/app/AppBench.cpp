@@ -32,6 +32,7 @@
 #include "app/GameClasses.hpp"
 #include "app/Main.hpp"
 #include "board/BitmapCache.hpp"
+#include "common/ShownChild.hpp"
 #include "core/LevelsReader.hpp"
 #include "core/Stats.hpp"
 #include "platform/device/UrlOpener.hpp"
@@ -114,17 +115,6 @@ struct StartTimes {
   double total() const { return library + setup + main + frames + render; }
 };
 
-std::shared_ptr<rt::DisplayObject> findShown(const std::shared_ptr<rt::DisplayObject>& root,
-                                             const std::string& name) {
-  auto box = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(root);
-  if (!box || !root->visible()) return nullptr;
-  for (const auto& child : box->children()) {
-    if (child->name() == name && child->visible()) return child;
-    if (auto found = findShown(child, name)) return found;
-  }
-  return nullptr;
-}
-
 // The whole game (Main and its screen flow) on a fresh progress record, every frame drawn as the
 // window host draws it: over the last frame, into one surface of the screen's size.
 class Game {
@@ -187,11 +177,7 @@ class Game {
     return false;
   }
   bool click(const std::shared_ptr<rt::DisplayObject>& root, const std::string& name) {
-    auto target = findShown(root, name);
-    if (!target) return false;
-    auto b = target->getBounds(host->stage());
-    host->click(b.x + b.width / 2, b.y + b.height / 2);
-    return true;
+    return clickShown(*host, root, name);
   }
 
   // Shots across the field for `seconds`, a press a second while the level is played; the presses.

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "ShownChild.hpp"
+#include "common/ShownChild.hpp"
 #include "app/GameClasses.hpp"
 #include "app/Main.hpp"
 #include "core/Stats.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ShownChild.hpp"
+#include "common/ShownChild.hpp"
 #include "app/GameClasses.hpp"
 #include "app/Main.hpp"
 #include "platform/device/UrlOpener.hpp"

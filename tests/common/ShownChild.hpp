@@ -1,6 +1,6 @@
 #pragma once
-// What the whole-game tests press: a named, visible descendant of a screen, searched depth first,
-// clicked in the middle of where it shows.
+// What the whole-game tests and benchmarks press: a named, visible descendant of a screen, searched
+// depth first, clicked in the middle of where it shows.
 #include <memory>
 #include <string>
 
