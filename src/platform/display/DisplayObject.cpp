@@ -10,7 +10,12 @@ namespace rt {
 DisplayObject::DisplayObject() = default;
 
 DisplayObject::~DisplayObject() {
-  if (mask_) --mask_->maskOwners_;
+  // The mask outlives its owner: when it serves no one else any more it shows again, as when the
+  // owner lets it go by setMask.
+  if (mask_) {
+    --mask_->maskOwners_;
+    mask_->markLookChanged();
+  }
 }
 
 void DisplayObject::setX(double v) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace rt {
 
@@ -38,20 +39,24 @@ std::optional<Rect> ShapeItem::bounds(const Matrix& outer) const {
     double r = stroke->width / 2;
     for (const auto& p : extremes) addDisc(bb, m, p, r);
     for (const auto& line : lines) {
-      const auto& pts = line.points;
-      std::size_t n = pts.size();
+      for (const auto& p : line.points) addDisc(bb, m, p, r);
+      // The corners the stroke turns at: points where it stays put are no corners (a closed
+      // path that comes back to its start before closing turns there once, between its last
+      // side and its first).
+      std::vector<Point> pts;
+      for (const auto& p : line.points)
+        if (pts.empty() || !(p == pts.back())) pts.push_back(p);
+      if (line.closed && pts.size() > 1 && pts.back() == pts.front()) pts.pop_back();
+      const std::size_t n = pts.size();
       for (std::size_t i = 0; i < n; ++i) {
-        addDisc(bb, m, pts[i], r);
         bool end = !line.closed && (i == 0 || i + 1 == n);
         if (end && stroke->cap == LineCap::Square) addDisc(bb, m, pts[i], r * std::sqrt(2.0));
         if (stroke->join != LineJoin::Miter || end || n < 3) continue;
-        // The miter tip of the join at this vertex, when within the miter limit.
+        // The miter tip of the join at this corner, when within the miter limit.
         const Point& prev = pts[i == 0 ? n - 1 : i - 1];
         const Point& next = pts[i + 1 == n ? 0 : i + 1];
-        if (line.closed && i + 1 == n && pts[i] == pts[0]) continue;
         Point u = pts[i] - prev, v = next - pts[i];
         double lu = std::hypot(u.x, u.y), lv = std::hypot(v.x, v.y);
-        if (lu == 0 || lv == 0) continue;
         u = u * (1 / lu);
         v = v * (1 / lv);
         double cosTurn = u.x * v.x + u.y * v.y;  // cosine of the turn between the segments

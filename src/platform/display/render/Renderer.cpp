@@ -16,6 +16,7 @@
 #include "platform/display/TextField.hpp"
 #include "platform/display/render/BoxFill.hpp"
 #include "platform/display/render/DeviceBitmapCache.hpp"
+#include "platform/display/render/DrawnArea.hpp"
 #include "platform/display/render/FillWithOpacity.hpp"
 #include "platform/display/render/TextPainter.hpp"
 
@@ -545,14 +546,7 @@ void Renderer::measure(const DisplayObject& o, const Matrix& m) {
   f.shown = true;
   f.blends = o.blendMode() != BlendMode::Normal;
   const int spare = FOOTPRINT_SPARE + (o.cacheAsBitmap() ? 1 : 0);
-  std::optional<Rect> own;
-  if (const Graphics* g = graphicsOf(o)) {
-    own = g->bounds(m);
-  } else if (o.displayKind() == DisplayKind::Bitmap || o.displayKind() == DisplayKind::Text) {
-    own = o.displayKind() == DisplayKind::Text
-              ? std::optional<Rect>(m.transformRect(TextPainter::inkBounds(static_cast<const TextField&>(o))))
-              : o.contentBounds(m);
-  }
+  const std::optional<Rect> own = drawnArea_.own(o, m);
   PixelBox ownBox{0, 0, 0, 0};
   if (own && own->width >= 0 && own->height >= 0) ownBox = pixelBox(*own, spare);
   PixelBox box = ownBox;
@@ -566,11 +560,14 @@ void Renderer::measure(const DisplayObject& o, const Matrix& m) {
   if (container) {
     for (const auto& child : container->children()) add(*child, m * child->matrix());
   } else if (o.displayKind() == DisplayKind::Button) {
-    watched_[&o] = o.weak_from_this();
-    if (auto shown = static_cast<const SimpleButton&>(o).currentStateObject())
-      add(*shown, m * shown->matrix());
+    // A look may be shown by several buttons and stand elsewhere too, so it keeps no footprint
+    // of its place here: the button's covers it, and the look is drawn whole wherever the
+    // button is drawn.
+    watched_[&o] = Watched{o.weak_from_this(), nullptr, Matrix()};
+    if (auto look = drawnArea_.whole(o, m)) box = unite(box, pixelBox(*look, spare));
   }
-  if (o.mask()) watched_[&o] = o.weak_from_this();
+  if (const auto& mask = o.mask())
+    watched_[&o] = Watched{o.weak_from_this(), mask.get(), mask->concatenatedMatrix()};
   if (o.cacheAsBitmap()) box = {box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};
   f.x0 = box.x0, f.y0 = box.y0, f.x1 = box.x1, f.y1 = box.y1;
   f.ownX0 = ownBox.x0, f.ownY0 = ownBox.y0, f.ownX1 = ownBox.x1, f.ownY1 = ownBox.y1;
@@ -622,17 +619,19 @@ void Renderer::collect(const DisplayObject& o, const Matrix& m, std::uint64_t si
 void Renderer::markWatched() {
   // Objects whose pixels depend on objects outside their subtree: a mask anywhere on the stage,
   // a button's looks. When those changed, the object counts as changed itself.
+  // A mask is compared by value with what it was when its object was measured: the same mask,
+  // with nothing in it changed, at the same place (its concatenated matrix, whatever link above
+  // it was cut, moved or joined).
   for (auto it = watched_.begin(); it != watched_.end();) {
-    auto o = it->second.lock();
+    auto o = it->second.object.lock();
     if (!o || o.get() != it->first || !o->footprint().shown) {
       it = watched_.erase(it);
       continue;
     }
     bool changed = false;
     if (const auto& mask = o->mask()) {
-      changed = mask->contentStamp() > lastSeal_;
-      for (const DisplayObject* p = mask.get(); p && !changed; p = p->parent().get())
-        changed = p->changeStamp() > lastSeal_;
+      changed = mask.get() != it->second.mask || mask->changeStamp() > lastSeal_ ||
+                mask->contentStamp() > lastSeal_ || !(mask->concatenatedMatrix() == it->second.maskPlace);
     }
     if (o->displayKind() == DisplayKind::Button) {
       if (auto shown = static_cast<const SimpleButton&>(*o).currentStateObject())
@@ -834,12 +833,12 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, co
     return;
   }
 
-  auto bounds = o.contentBounds(m);
+  auto bounds = drawnArea_.whole(o, m);
   if (!bounds) return;
   PixelBox area = pixelBox(*bounds, 2);
   if (mask) {
     Matrix maskMatrix = m * o.concatenatedMatrix().inverted() * mask->concatenatedMatrix();
-    auto maskBounds = mask->contentBounds(maskMatrix);
+    auto maskBounds = drawnArea_.whole(*mask, maskMatrix);
     if (!maskBounds) return;
     PixelBox mb = pixelBox(*maskBounds, 2);
     area = {std::max(area.x0, mb.x0), std::max(area.y0, mb.y0), std::min(area.x1, mb.x1),
@@ -905,8 +904,13 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m,
       break;
     }
     case DisplayKind::Button:
-      if (auto shown = static_cast<const SimpleButton&>(o).currentStateObject())
+      if (auto shown = static_cast<const SimpleButton&>(o).currentStateObject()) {
+        // The look keeps no footprint of its own here (see measure): drawn whole.
+        const bool culling = culling_;
+        culling_ = false;
         drawNode(cr, *shown, m * shown->matrix(), ct, false);
+        culling_ = culling;
+      }
       break;
     case DisplayKind::Other:
       break;
@@ -990,13 +994,7 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const C
   }
   opacity *= ct.alphaMultiplier;
 
-  Matrix pm = m;
-  bool unscaled = std::abs(pm.a - 1) < 1e-3 && std::abs(pm.d - 1) < 1e-3 && std::abs(pm.b) < 1e-9 &&
-                  std::abs(pm.c) < 1e-9;
-  if (b.pixelSnapping() == PixelSnapping::Always || (b.pixelSnapping() == PixelSnapping::Auto && unscaled)) {
-    pm.tx = std::round(pm.tx);
-    pm.ty = std::round(pm.ty);
-  }
+  const Matrix pm = DrawnArea::bitmapPlacement(b, m);
   if (!drawable(pm)) return;
   cairo_filter_t filter = CAIRO_FILTER_NEAREST;
   if (b.smoothing()) {
@@ -1115,7 +1113,7 @@ void Renderer::drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
                        entry->visible.y1 == visible.y1;
   // Nothing in the subtree changed: the picture and its box stand as they are.
   if (!current) {
-    auto bounds = o.contentBounds(base);
+    auto bounds = drawnArea_.whole(o, base);
     if (!bounds) {
       caches.erase(&o);
       return;
@@ -1188,6 +1186,7 @@ void Renderer::prune() {
   for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
     it = it->second->data.expired() ? bitmaps_.erase(it) : std::next(it);
   if (deviceBitmaps_) deviceBitmaps_->prune(frames_);
+  drawnArea_.prune();
 }
 
 }  // namespace rt

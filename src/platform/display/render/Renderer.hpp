@@ -23,6 +23,7 @@
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/render/DamageRect.hpp"
+#include "platform/display/render/DrawnArea.hpp"
 #include "platform/display/render/RenderSurface.hpp"
 
 typedef struct _cairo cairo_t;
@@ -154,8 +155,15 @@ class Renderer {
     const DisplayObject* overlay = nullptr;
   };
   LastFrame last_;
-  // Objects whose pixels depend on others outside their subtree (masks, button looks).
-  std::unordered_map<const DisplayObject*, std::weak_ptr<const DisplayObject>> watched_;
+  // Objects whose pixels depend on others outside their subtree (masks, button looks), with the
+  // mask and its placement as they were when the object was measured.
+  struct Watched {
+    std::weak_ptr<const DisplayObject> object;
+    const DisplayObject* mask = nullptr;
+    Matrix maskPlace;
+  };
+  std::unordered_map<const DisplayObject*, Watched> watched_;
+  DrawnArea drawnArea_;
   std::vector<DamageRect> changed_;
   std::vector<unsigned char> scratch_;  // where a frame's rectangles are drawn before they are copied
   std::vector<DamageRect> damage_;
