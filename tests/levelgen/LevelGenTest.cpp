@@ -102,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"rope anchored below its ball", "grid\n|# #\n| R\nend\nrope 1 1 from 52 300\n", 5,
                     "hang from above"},
         RefusalCase{"rope too short", "grid\n|\n| R\nend\nrope 1 1 from 52 50\n", 5, "too short"},
+        RefusalCase{"rope anchored far to the side", "grid left=100\n|# #\n| R\nend\nrope 1 1 from 1e9 50\n",
+                    5, "the rope's anchor (1e+09, 50) lies more than 200 px off the stage"},
+        RefusalCase{"rope anchored far above", "grid left=100\n|# #\n| R\nend\nrope 1 1 from 132 -1e7\n", 5,
+                    "the rope's anchor (132, -1e+07) lies more than 200 px off the stage"},
+        RefusalCase{"rope anchored at nan", "grid left=100\n|# #\n| R\nend\nrope 1 1 from nan 50\n", 5,
+                    "rope takes"},
+        RefusalCase{"rope anchored at infinity", "grid left=100\n|# #\n| R\nend\nrope 1 1 from 132 -inf\n", 5,
+                    "rope takes"},
+        RefusalCase{"rope to a ball far below",
+                    "grid top=1e9 left=100\n|# #\n| R\nend\nrope 1 1 from 132 50\n", 5,
+                    "too long: its twine would need more than 64 sections"},
+        RefusalCase{"wall far off the stage", "grid left=100\n|# #\n| r\nend\nwall -1e300 400 1e300 400\n", 5,
+                    "the wall's end (-1e+300, 400) lies more than 200 px off the stage"},
         RefusalCase{"box on a missing ball", "grid\n|# #\n| r\nend\nbox anyball on 5 5\n", 5,
                     "no ball at row 5"},
         RefusalCase{"box of an unknown kind", "grid\n|# #\n| r\nend\nbox candy at 1 2\n", 5, "box takes"},
@@ -155,6 +168,34 @@ TEST(LevelChecker, KeepsTheCellsNextToTheGaugeAndThePauseButton) {
     Diagnostics d;
     load(source, d);
     EXPECT_FALSE(d.hasErrors()) << source << "\n" << allMessages(d);
+  }
+}
+
+TEST(LevelChecker, AdmitsAnchorsAndWallEndsUpTo200PxOffTheStage) {
+  // The stage is x 0-584, y 35-888; the ball hangs at (216, 427.7), clear of the walls.
+  struct Case {
+    const char* line;
+    bool refused;
+  } cases[] = {
+      {"rope 1 1 from -200 -165", false},
+      {"rope 1 1 from 784 -165", false},
+      {"rope 1 1 from -200.5 100", true},
+      {"rope 1 1 from 784.5 100", true},
+      {"rope 1 1 from 216 -165.5", true},
+      {"rope 1 1 from 216 50\nwall -200 500 100 500", false},
+      {"rope 1 1 from 216 50\nwall -201 500 100 500", true},
+      {"rope 1 1 from 216 50\nwall 300 1088 400 1088", false},
+      {"rope 1 1 from 216 50\nwall 300 600 300 1089", true},
+  };
+  for (const Case& c : cases) {
+    Diagnostics d;
+    load(std::string("grid top=400 left=200\n|\n| R\nend\n") + c.line + "\n", d);
+    EXPECT_EQ(d.hasErrors(), c.refused) << c.line << "\n" << allMessages(d);
+    if (c.refused) {
+      ASSERT_EQ(d.errorCount(), 1u) << allMessages(d);
+      EXPECT_NE(d.entries().back().message.find("more than 200 px off the stage"), std::string::npos)
+          << allMessages(d);
+    }
   }
 }
 
@@ -283,6 +324,24 @@ TEST(RopeLayout, EndFindsTheBallAsTheBoardsQueryDoes) {
   EXPECT_TRUE(slanted.endReaches(300, 400, 16));
 }
 
+TEST(RopeLayout, LaysOutAtMost64TwineSections) {
+  // A rope hanging straight down from (100, 0) to a ball at y = length: its twine is the
+  // length less the ball's radius and half of hook and cap (29 px).
+  struct Case {
+    double length;
+    RopeLayout::Fit fit;
+    size_t sections;
+  } cases[] = {{38, RopeLayout::Fit::kTooShort, 0},     {39, RopeLayout::Fit::kFits, 3},
+               {1309, RopeLayout::Fit::kFits, 66},      {1309.5, RopeLayout::Fit::kTooLong, 0},
+               {1e9, RopeLayout::Fit::kTooLong, 0},     {NAN, RopeLayout::Fit::kTooLong, 0},
+               {INFINITY, RopeLayout::Fit::kTooLong, 0}};
+  for (const Case& c : cases) {
+    RopeLayout rope(100, 0, 100, c.length, 16);
+    EXPECT_EQ(rope.fit(), c.fit) << c.length;
+    EXPECT_EQ(rope.sections().size(), c.sections) << c.length;
+  }
+}
+
 TEST(LevelSetChecker, RefusesGapsTwinsAndABadLevelsDocument) {
   Diagnostics d;
   std::vector<LevelSource> levels = {load("grid\n|#\n| r\nend\n", d, "l1"),
@@ -313,6 +372,12 @@ TEST(LevelSetChecker, RefusesGapsTwinsAndABadLevelsDocument) {
        "temperature>"
        "<percent>0</percent></forecast></weather><walkthrough>half a minute</walkthrough>",
        "walkthrough"},
+      {"<balls><count>9</count><set>1</set><match>3</match></balls><gravity>nan</gravity><weather><forecast>"
+       "<temperature>0</temperature><percent>0</percent></forecast></weather><walkthrough>30s</walkthrough>",
+       "gravity"},
+      {"<balls><count>9</count><set>1</set><match>3</match></balls><weather><forecast><temperature>nan</"
+       "temperature><percent>0</percent></forecast></weather><walkthrough>30s</walkthrough>",
+       "between -1 and 1"},
   };
   for (const DocCase& c : cases) {
     Diagnostics doc;

@@ -1,6 +1,7 @@
 #include "LevelChecker.hpp"
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "RopeLayout.hpp"
@@ -12,6 +13,27 @@ constexpr double r = layout::kBallRadius;
 std::string cell(const SourceBall& b) {
   return std::string(b.star ? "star" : "ball") + " '" + b.letter + "' at row " + std::to_string(b.row) +
          " column " + std::to_string(b.column);
+}
+
+std::string number(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// Whether a point lies on the stage or within the margin around it.
+bool nearStage(double x, double y) {
+  const double m = layout::kOffStageMargin;
+  return x >= -m && x <= layout::kStageWidth + m && y >= layout::kScreenTop - m &&
+         y <= layout::kScreenTop + layout::kStageHeight + m;
+}
+
+std::string offStage(const std::string& what, double x, double y) {
+  const double m = layout::kOffStageMargin;
+  return what + " (" + number(x) + ", " + number(y) + ") lies more than " + number(m) +
+         " px off the stage: keep it within x " + number(-m) + " to " + number(layout::kStageWidth + m) +
+         ", y " + number(layout::kScreenTop - m) + " to " +
+         number(layout::kScreenTop + layout::kStageHeight + m);
 }
 
 }  // namespace
@@ -43,11 +65,22 @@ void LevelChecker::check(const LevelSource& level) {
                        "the level has no ball (a star alone gives the board no ball size)");
     return;
   }
+  checkWalls(level);
   checkPlacement(level);
   checkSupport(level);
   checkRopes(level);
   checkBoxes(level);
   checkCovered(level);
+}
+
+void LevelChecker::checkWalls(const LevelSource& level) {
+  for (const SourceWall& w : level.walls) {
+    if (w.frame) continue;
+    if (!nearStage(w.x1, w.y1))
+      diagnostics_.error(level.file, w.line, offStage("the wall's end", w.x1, w.y1));
+    else if (!nearStage(w.x2, w.y2))
+      diagnostics_.error(level.file, w.line, offStage("the wall's end", w.x2, w.y2));
+  }
 }
 
 void LevelChecker::checkPlacement(const LevelSource& level) {
@@ -82,7 +115,7 @@ void LevelChecker::checkPlacement(const LevelSource& level) {
   }
   if (lowestBall && lowest + r > layout::kBottomLine - layout::kFreeBand)
     diagnostics_.error(level.file, lowestBall->line,
-                       cell(*lowestBall) + " reaches y " + std::to_string(static_cast<int>(lowest + r)) +
+                       cell(*lowestBall) + " reaches y " + number(std::trunc(lowest + r)) +
                            ": keep the lowest ball above y " +
                            std::to_string(static_cast<int>(layout::kBottomLine - layout::kFreeBand)) +
                            ", 150 px over the bottom line");
@@ -137,10 +170,21 @@ void LevelChecker::checkRopes(const LevelSource& level) {
                          "the rope of " + cell(ball) + " must hang from above its ball");
       continue;
     }
+    if (!nearStage(rope.anchorX, rope.anchorY)) {
+      diagnostics_.error(level.file, rope.line, offStage("the rope's anchor", rope.anchorX, rope.anchorY));
+      continue;
+    }
     RopeLayout layout(rope.anchorX, rope.anchorY, ball.x, ball.y, r);
-    if (!layout.fits()) {
+    if (layout.fit() == RopeLayout::Fit::kTooShort) {
       diagnostics_.error(level.file, rope.line,
                          "the rope of " + cell(ball) + " is too short for hook, twine and cap");
+      continue;
+    }
+    if (layout.fit() == RopeLayout::Fit::kTooLong) {
+      diagnostics_.error(level.file, rope.line,
+                         "the rope of " + cell(ball) + " is too long: its twine would need more than " +
+                             std::to_string(RopeLayout::kMaxTwineSections) + " sections (" +
+                             number(RopeLayout::kMaxTwine) + " px)");
       continue;
     }
     if (!layout.endReaches(ball.x, ball.y, r))

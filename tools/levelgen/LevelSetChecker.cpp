@@ -1,5 +1,6 @@
 #include "LevelSetChecker.hpp"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <pugixml.hpp>
@@ -23,7 +24,7 @@ bool isNumber(const std::string& text, double* value = nullptr) {
   if (text.empty()) return false;
   char* end = nullptr;
   double v = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size()) return false;
+  if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
   if (value) *value = v;
   return true;
 }

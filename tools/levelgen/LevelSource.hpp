@@ -12,9 +12,13 @@ constexpr double kColumnStep = 16.0;             // one grid character; neighbou
 constexpr double kGridLeft = 36.0;               // x of grid column 0: the first ball touches the left wall
 constexpr double kGridTop = 58.0;                // y of grid row 0: a glue point there hangs from the ceiling
 constexpr double kStageWidth = 584.0;
-constexpr double kScreenTop = 35.0;    // the play screen shows the layout 35 px higher than drawn
-constexpr double kBottomLine = 755.0;  // the scene's danger line (y 720) in layout pixels
-constexpr double kFreeBand = 150.0;    // kept free between the lowest ball and the bottom line
+constexpr double kScreenTop = 35.0;     // the play screen shows the layout 35 px higher than drawn
+constexpr double kBottomLine = 755.0;   // the scene's danger line (y 720) in layout pixels
+constexpr double kFreeBand = 150.0;     // kept free between the lowest ball and the bottom line
+constexpr double kStageHeight = 853.0;  // the play screen shows layout y kScreenTop to kScreenTop + 853
+// Rope anchors and wall ends may lie off the stage, but no farther than this: a rope from far
+// away would need thousands of sections, and a wall far off the stage is no part of the level.
+constexpr double kOffStageMargin = 200.0;
 
 // A rectangle of layout pixels (x right, y down).
 struct Zone {

@@ -15,7 +15,11 @@ RopeLayout::RopeLayout(double anchorX, double anchorY, double ballX, double ball
   endY_ = ballY - uy * ballRadius;
   double twine = (length - ballRadius) - kHookSize / 2 - kCapHeight / 2;
   if (twine < 10) return;
-  fits_ = true;
+  if (!(twine <= kMaxTwine)) {
+    fit_ = Fit::kTooLong;
+    return;
+  }
+  fit_ = Fit::kFits;
 
   sections_.push_back({"LayoutRopeTop", 0, 0, 1, rotation});
   int count = std::max(1, static_cast<int>(std::lround(twine / kTwineLength)));
