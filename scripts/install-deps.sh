@@ -5,15 +5,16 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config git
-  libbox2d-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  libbox2d-dev libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev libgif-dev
   libcairo2-dev libpango1.0-dev libpugixml-dev libcurl4-openssl-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-wqy-microhei
   fluidsynth timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Tools for looking at the game and listening to it; tests use sox and the harness only.
+# Tools for looking at the game and listening to it (tests use sox and the harness only), and
+# clang's libFuzzer for the fuzz targets (docs/fuzzing.md).
 if [ "${FROSTPOP_DEV_TOOLS:-1}" = 1 ]; then
-  PACKAGES+=(sox xvfb xdotool imagemagick)
+  PACKAGES+=(sox xvfb xdotool imagemagick clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -57,7 +57,7 @@ void LoadingScreen::showPic(const std::string& address) {
     return;
   }
   picRequest_.getPicture(
-      address, [this](const rt::Picture& picture) { onPicture(picture); },
+      address, PICTURE_CAP, [this](const rt::Picture& picture) { onPicture(picture); },
       [this](const std::string& reason) { errorHandler(reason); });
 }
 

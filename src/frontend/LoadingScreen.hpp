@@ -2,18 +2,27 @@
 // The pre-level screen's two-language layout with the promotion board: at once it fetches the
 // board document from the promotion server, shows the picture it names in `ad_mc` (stretched to
 // 474 x 236) and, once the document is read, opens a store page when the board is touched. A
-// slow, broken or hostile board leaves the board empty and never holds up a frame.
+// slow, broken or hostile board leaves the board empty and never holds up a frame; a picture
+// larger than the board can show (PICTURE_CAP) is refused before it is decoded.
 #include <memory>
 #include <string>
 
 #include "frontend/PromotionBoard.hpp"
 #include "glue/LocalizedClip.hpp"
+#include "platform/display/Stage.hpp"
 #include "platform/net/HttpClient.hpp"
 
 class LoadingScreen : public LocalizedClip {
  public:
   static constexpr double PIC_WIDTH = 474;
   static constexpr double PIC_HEIGHT = 236;
+  // The largest window the board is drawn in: the stage filling the 2160 rows of a 4K desktop.
+  static constexpr double LARGEST_WINDOW_HEIGHT = 2160;
+  // The largest picture the board takes: twice what its box covers in that window, a side
+  // (2401 x 1196 pixels).
+  static constexpr rt::PictureCap PICTURE_CAP =
+      rt::PictureCap::covering(2 * PIC_WIDTH * LARGEST_WINDOW_HEIGHT / rt::Stage::DESIGN_HEIGHT,
+                               2 * PIC_HEIGHT * LARGEST_WINDOW_HEIGHT / rt::Stage::DESIGN_HEIGHT);
 
   // The game's own board (settings and shared services).
   explicit LoadingScreen(std::shared_ptr<const rt::Timeline> timeline);

@@ -75,14 +75,14 @@ class Board : public ScreenTest {
   rt::HttpLimits limits() {
     rt::HttpLimits l;
     l.totalTimeoutMs = 800;
-    l.maxBytes = 64 * 1024;
+    l.maxBytes = 128 * 1024;  // a real PNG of 4096 x 4096 is 76 KB
     return l;
   }
   rt::HttpClient http{limits()};
 };
 
 // A server with a picture of 30 x 20 at /ok.png, a page that is no picture at /broken.png,
-// and the board's document as given (with ORIGIN standing for the server's own address).
+// hostile pictures, and the board's document as given (with ORIGIN standing for the server's own address).
 class BoardServer : public LocalHttpServer {
  public:
   explicit BoardServer(const std::string& document)
@@ -90,7 +90,8 @@ class BoardServer : public LocalHttpServer {
                          {"/broken.png", reply(200, "<html>no</html>")},
                          {"/huge.png", reply(200, test::hugePngHeader())},
                          {"/never-ends.png", reply(200, test::lyingBackgroundPng())},
-                         {"/ok.bmp", reply(200, test::bmp(30, 20, 0x3366CC))}}) {
+                         {"/ok.bmp", reply(200, test::bmp(30, 20, 0x3366CC))},
+                         {"/undefined-code.gif", reply(200, test::gifWithAnUndefinedCode())}}) {
     std::string d = document;
     for (auto at = d.find("ORIGIN"); at != std::string::npos; at = d.find("ORIGIN"))
       d.replace(at, 6, url(""));
@@ -153,6 +154,8 @@ TEST_F(Board, BoardsThatLeaveItEmpty) {
       {"missing picture", board("ORIGIN/none.png", "com.example.game"), true, false},
       {"picture too large", board("ORIGIN/huge.png", "com.example.game"), true, false},
       {"picture whose decoding never ends", board("ORIGIN/never-ends.png", "com.example.game"), true, false},
+      {"GIF whose codes run ahead of their table", board("ORIGIN/undefined-code.gif", "com.example.game"),
+       true, false},
       {"picture by file", board("file:///etc/passwd", "com.example.game"), true, false},
       {"picture by ftp", board("ftp://127.0.0.1/ok.png", "com.example.game"), true, false},
       {"picture as data", board("data:image/png;base64,iVBORw0KGgo=", "com.example.game"), true, false},
@@ -229,6 +232,65 @@ TEST_F(Board, PictureThatIsNoPngJpegOrGifIsRefusedWithALogLine) {
   std::clog.rdbuf(was);
   EXPECT_FALSE(screen->pic());
   EXPECT_NE(log.str().find("not a PNG, JPEG or GIF"), std::string::npos) << log.str();
+}
+
+TEST_F(Board, PictureLargerThanTheBoardShowsIsRefusedWithALineBeforeItIsDecoded) {
+  const rt::PictureCap cap = LoadingScreen::PICTURE_CAP;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string line;
+  };
+  const std::string over =
+      " pixels is larger than " + std::to_string(cap.width) + " x " + std::to_string(cap.height);
+  const std::vector<Case> cases = {
+      {"a tiny GIF declaring 4096 x 4096", test::gif(4096, 4096, {0x3366CC}, {0}), "4096 x 4096" + over},
+      {"a small JPEG declaring 4096 x 4096", test::jpegDeclaring(4096, 4096), "4096 x 4096" + over},
+      {"a real PNG of 4096 x 4096", png(4096, 4096), "4096 x 4096" + over},
+      {"a PNG one column wider than the cap", png(cap.width + 1, 10),
+       std::to_string(cap.width + 1) + " x 10" + over},
+      {"a PNG one row higher than the cap", png(10, cap.height + 1),
+       "10 x " + std::to_string(cap.height + 1) + over},
+  };
+  for (const Case& c : cases) {
+    BoardServer server(board("ORIGIN/big", "com.example.game"));
+    server.setReply("/big", LocalHttpServer::reply(200, c.bytes));
+    std::ostringstream log;
+    auto* was = std::clog.rdbuf(log.rdbuf());
+    auto screen = open(server);
+    settle();
+    std::clog.rdbuf(was);
+    EXPECT_FALSE(screen->pic()) << c.what;
+    EXPECT_NE(log.str().find("picture refused: " + c.line), std::string::npos) << c.what << ": " << log.str();
+  }
+}
+
+TEST_F(Board, PictureAsLargeAsTheCapIsShown) {
+  const rt::PictureCap cap = LoadingScreen::PICTURE_CAP;
+  EXPECT_GE(cap.width, 2 * LoadingScreen::PIC_WIDTH * 1577 / 853) << "twice the board at 1080 x 1577";
+  EXPECT_GE(cap.height, 2 * LoadingScreen::PIC_HEIGHT * 1577 / 853);
+  BoardServer server(board("ORIGIN/cap.png", "com.example.game"));
+  server.setReply("/cap.png", LocalHttpServer::reply(200, png(cap.width, cap.height)));
+  auto screen = open(server);
+  frames([&] { return screen->pic() != nullptr; });
+  ASSERT_TRUE(screen->pic());
+  EXPECT_NEAR(screen->pic()->width(), 474, 1e-9);
+  EXPECT_NEAR(screen->pic()->height(), 236, 1e-9);
+}
+
+TEST_F(Board, ScreenLeftWhileItsPictureIsDecodedDropsIt) {
+  BoardServer server(board("ORIGIN/cap.png", "com.example.game"));
+  server.setReply("/cap.png", LocalHttpServer::reply(200, png(LoadingScreen::PICTURE_CAP.width,
+                                                              LoadingScreen::PICTURE_CAP.height)));
+  auto screen = open(server);
+  frames([&] { return http.decodingCount() > 0; });
+  ASSERT_EQ(http.decodingCount(), 1u) << "its bytes have arrived and are being decoded";
+  EXPECT_FALSE(screen->pic()) << "a picture comes back at a later frame";
+  stage->removeChild(screen);
+  screen.reset();
+  EXPECT_EQ(http.activeCount(), 0u) << "its decoding was cancelled";
+  frames([] { return false; }, 0.3);  // the worker's result, if it comes, is thrown away
+  EXPECT_EQ(http.activeCount(), 0u);
 }
 
 TEST_F(Board, PrettyPrintedBoardIsReadWithoutTheWhiteSpaceAroundItsTexts) {

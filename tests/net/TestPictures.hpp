@@ -14,7 +14,7 @@ namespace test {
 // The surface written by `save` into memory; the surface is freed.
 template <typename Save>
 std::string encode(SDL_Surface* surface, Save save) {
-  std::string bytes(1 << 16, '\0');
+  std::string bytes(1 << 20, '\0');
   SDL_RWops* rw = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
   save(surface, rw);
   bytes.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
@@ -82,28 +82,32 @@ inline std::string lyingBackgroundPng() {
          good.substr(PNG_AFTER_HEADER);
 }
 
-// A GIF of w x h pixels, each an index into `palette` (0xRRGGBB, 4 colours), without
-// compression worth the name: a clear code before every second pixel keeps the codes 3 bits.
-inline std::string gif(int w, int h, const std::vector<std::uint32_t>& palette,
-                       const std::vector<int>& pixels) {
+// One LZW code of a GIF's image data and the number of bits it is written in.
+struct GifCode {
+  int code;
+  int bits;
+};
+
+// A GIF of w x h pixels with a 4-colour table (0xRRGGBB) whose one image holds `codes` as they
+// are given, with the smallest code size (clear 4, end 5), in data blocks of 255 bytes.
+// `interlaced` marks the image so; `transparent` (0..3) comes in a graphic control block first.
+inline std::string gifOfCodes(int w, int h, const std::vector<std::uint32_t>& palette,
+                              const std::vector<GifCode>& codes, bool interlaced = false,
+                              int transparent = -1) {
   auto le16 = [](int v) { return std::string{static_cast<char>(v & 255), static_cast<char>(v >> 8 & 255)}; };
   std::string out = "GIF89a" + le16(w) + le16(h) + std::string("\xF1\x00\x00", 3);  // 4-colour table
   for (int i = 0; i < 4; ++i) {
     const std::uint32_t c = i < static_cast<int>(palette.size()) ? palette[i] : 0;
     out += {static_cast<char>(c >> 16), static_cast<char>(c >> 8), static_cast<char>(c)};
   }
-  out += ',' + le16(0) + le16(0) + le16(w) + le16(h) + '\0';
-  std::vector<int> codes;
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    if (i % 2 == 0) codes.push_back(4);  // clear
-    codes.push_back(pixels[i]);
-  }
-  codes.push_back(5);  // end
+  if (transparent >= 0)
+    out += std::string("\x21\xF9\x04\x01\x00\x00", 6) + static_cast<char>(transparent) + '\0';
+  out += ',' + le16(0) + le16(0) + le16(w) + le16(h) + (interlaced ? '\x40' : '\0');
   std::string data;
   unsigned bits = 0, count = 0;
-  for (int code : codes) {
-    bits |= static_cast<unsigned>(code) << count;
-    count += 3;
+  for (const GifCode& c : codes) {
+    bits |= static_cast<unsigned>(c.code) << count;
+    count += static_cast<unsigned>(c.bits);
     while (count >= 8) {
       data += static_cast<char>(bits & 255);
       bits >>= 8;
@@ -119,6 +123,37 @@ inline std::string gif(int w, int h, const std::vector<std::uint32_t>& palette,
   }
   out += '\0';
   return out + ';';
+}
+
+// A GIF of w x h pixels, each an index into `palette` (0xRRGGBB, 4 colours), without
+// compression worth the name: a clear code before every second pixel keeps the codes 3 bits.
+inline std::string gif(int w, int h, const std::vector<std::uint32_t>& palette,
+                       const std::vector<int>& pixels, bool interlaced = false, int transparent = -1) {
+  std::vector<GifCode> codes;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    if (i % 2 == 0) codes.push_back({4, 3});  // clear
+    codes.push_back({pixels[i], 3});
+  }
+  codes.push_back({5, 3});  // end
+  return gifOfCodes(w, h, palette, codes, interlaced, transparent);
+}
+
+// An 8 x 8 GIF whose first code after a clear names table entry 7, which does not exist yet, and
+// whose next codes build on it: an LZW decoder that takes codes at their word runs out of bounds.
+inline std::string gifWithAnUndefinedCode() {
+  return gifOfCodes(8, 8, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF},
+                    {{4, 3}, {7, 3}, {6, 3}, {3, 3}, {6, 4}, {5, 4}});
+}
+
+// A small real JPEG whose frame header declares w x h pixels instead (its data is for 16 x 8).
+inline std::string jpegDeclaring(int w, int h) {
+  std::string b = jpeg(16, 8, 0x3366CC);
+  const std::size_t frame = b.find("\xFF\xC0");
+  b[frame + 5] = static_cast<char>(h >> 8);
+  b[frame + 6] = static_cast<char>(h & 255);
+  b[frame + 7] = static_cast<char>(w >> 8);
+  b[frame + 8] = static_cast<char>(w & 255);
+  return b;
 }
 
 }  // namespace test

@@ -16,6 +16,8 @@ struct HttpClient::Request {
   bool tooLarge = false;
   const char* refused = nullptr;  // why it fails at the next poll without a transfer
   bool picture = false;
+  PictureCap cap{0, 0};
+  bool decoding = false;  // its bytes are with the decoder
   TextDone textDone;
   PictureDone pictureDone;
   Failed failed;
@@ -59,8 +61,16 @@ RequestId HttpClient::getText(const std::string& url, TextDone done, Failed fail
 
 RequestId HttpClient::getPicture(const std::string& url, PictureDone done, Failed failed,
                                  CallbackOwner owner) {
+  return getPicture(url, PictureCap{limits_.maxPictureSide, limits_.maxPictureSide}, std::move(done),
+                    std::move(failed), std::move(owner));
+}
+
+RequestId HttpClient::getPicture(const std::string& url, PictureCap cap, PictureDone done, Failed failed,
+                                 CallbackOwner owner) {
   auto r = std::make_unique<Request>();
   r->picture = true;
+  r->cap =
+      PictureCap{std::min(cap.width, limits_.maxPictureSide), std::min(cap.height, limits_.maxPictureSide)};
   r->pictureDone = std::move(done);
   r->failed = std::move(failed);
   r->owner = std::move(owner);
@@ -136,6 +146,7 @@ RequestId HttpClient::start(const std::string& url, std::unique_ptr<Request> r) 
 void HttpClient::cancel(RequestId id) {
   auto it = requests_.find(id);
   if (it == requests_.end()) return;
+  if (it->second->decoding) decoder_.cancel(id);
   if (it->second->easy) {
     curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
     curl_easy_cleanup(it->second->easy);
@@ -143,11 +154,16 @@ void HttpClient::cancel(RequestId id) {
   requests_.erase(it);
 }
 
+std::size_t HttpClient::decodingCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(requests_.begin(), requests_.end(), [](const auto& r) { return r.second->decoding; }));
+}
+
 void HttpClient::cancelAll() {
   while (!requests_.empty()) cancel(requests_.begin()->first);
 }
 
-void HttpClient::deliver(Request& r, int code) {
+bool HttpClient::deliver(Request& r, int code) {
   std::string reason;
   long status = 0;
   if (r.refused) {
@@ -164,26 +180,43 @@ void HttpClient::deliver(Request& r, int code) {
     curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300) reason = "HTTP " + std::to_string(status);
   }
-  if (!r.owner.allows()) return;
+  if (!r.owner.allows()) return false;
   if (reason.empty() && r.picture) {
     std::string why;
-    auto pic = decodePicture(r.body, limits_.maxPictureSide, &why);
-    if (!pic) {
+    if (!admitPicture(r.body, r.cap, &why)) {
       reason = "picture refused: " + why;
     } else {
-      if (r.pictureDone) r.pictureDone(*pic);
-      return;
+      decoder_.submit(r.id, std::move(r.body), r.cap);
+      r.decoding = true;
+      return true;
     }
   }
   if (!reason.empty()) {
     if (r.failed) r.failed(reason);
-    return;
+    return false;
   }
   if (r.textDone) r.textDone(r.body);
+  return false;
+}
+
+void HttpClient::deliverDecoded() {
+  for (PictureDecoder::Finished& f : decoder_.takeFinished()) {
+    auto it = requests_.find(f.id);
+    if (it == requests_.end()) continue;  // cancelled by an earlier callback
+    std::unique_ptr<Request> r = std::move(it->second);
+    requests_.erase(it);
+    if (!r->owner.allows()) continue;
+    if (f.picture) {
+      if (r->pictureDone) r->pictureDone(*f.picture);
+    } else if (r->failed) {
+      r->failed("picture refused: " + f.why);
+    }
+  }
 }
 
 void HttpClient::poll() {
   if (requests_.empty()) return;
+  deliverDecoded();
   std::vector<std::pair<RequestId, int>> finished;
   for (auto& [id, r] : requests_)
     if (r->refused) finished.emplace_back(id, CURLE_UNSUPPORTED_PROTOCOL);
@@ -204,8 +237,10 @@ void HttpClient::poll() {
     std::unique_ptr<Request> r = std::move(it->second);
     requests_.erase(it);
     if (r->easy) curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
-    deliver(*r, code);
+    const bool decoding = deliver(*r, code);
     if (r->easy) curl_easy_cleanup(r->easy);
+    r->easy = nullptr;
+    if (decoding) requests_[id] = std::move(r);
   }
 }
 
@@ -218,6 +253,12 @@ void HttpRequest::getPicture(const std::string& url, HttpClient::PictureDone don
                              HttpClient::Failed failed) {
   cancel();
   id_ = client().getPicture(url, std::move(done), std::move(failed));
+}
+
+void HttpRequest::getPicture(const std::string& url, PictureCap cap, HttpClient::PictureDone done,
+                             HttpClient::Failed failed) {
+  cancel();
+  id_ = client().getPicture(url, cap, std::move(done), std::move(failed));
 }
 
 void HttpRequest::cancel() {

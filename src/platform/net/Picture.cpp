@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/net/GifDecoder.hpp"
+
 namespace rt {
 
 namespace {
@@ -167,48 +169,13 @@ Walk walkGif(std::string_view b, std::string* why) {
   return refuse(why, "broken GIF: it ends before its trailer");
 }
 
-SDL_Surface* decodeAs(PictureFormat format, SDL_RWops* rw) {
-  switch (format) {
-    case PictureFormat::Png:
-      return IMG_LoadPNG_RW(rw);
-    case PictureFormat::Jpeg:
-      return IMG_LoadJPG_RW(rw);
-    case PictureFormat::Gif:
-      return IMG_LoadGIF_RW(rw);
-  }
-  return nullptr;
-}
-
-}  // namespace
-
-std::optional<PictureSize> sniffPictureSize(std::string_view b) {
-  if (b.size() >= 24 && b.substr(0, 8) == PNG_SIGNATURE && b.substr(12, 4) == "IHDR") {
-    const unsigned long w = be32(b, 16), h = be32(b, 20);
-    if (w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
-    return PictureSize{static_cast<int>(w), static_cast<int>(h)};
-  }
-  if (b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegSize(b);
-  return std::nullopt;
-}
-
-std::optional<PictureLayout> checkPicture(std::string_view b, std::string* why) {
-  if (b.substr(0, PNG_SIGNATURE.size()) == PNG_SIGNATURE) return walkPng(b, why);
-  if (b.size() >= 2 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return walkJpeg(b, why);
-  if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return walkGif(b, why);
-  return refuse(why, "not a PNG, JPEG or GIF");
-}
-
-std::optional<Picture> decodePicture(std::string_view bytes, int maxSide, std::string* why) {
-  const auto layout = checkPicture(bytes, why);
-  if (!layout) return std::nullopt;
-  const PictureSize size = layout->size;
-  if (size.width <= 0 || size.height <= 0 || size.width > maxSide || size.height > maxSide) {
-    if (why) *why = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels is too large";
-    return std::nullopt;
-  }
+// A PNG or JPEG through SDL2_image; nullopt, with the reason in `why`, when it fails or gives
+// another size than the file declares.
+std::optional<Picture> decodeWithSdlImage(std::string_view bytes, const PictureLayout& layout,
+                                          std::string* why) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return std::nullopt;
-  SDL_Surface* loaded = decodeAs(layout->format, rw);
+  SDL_Surface* loaded = layout.format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
   SDL_RWclose(rw);
   if (!loaded) {
     if (why) *why = std::string("the decoder refused it: ") + IMG_GetError();
@@ -217,10 +184,7 @@ std::optional<Picture> decodePicture(std::string_view bytes, int maxSide, std::s
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) return std::nullopt;
-  const bool sizeAsDeclared = layout->format == PictureFormat::Gif
-                                  ? argb->w <= size.width && argb->h <= size.height
-                                  : argb->w == size.width && argb->h == size.height;
-  if (!sizeAsDeclared) {
+  if (argb->w != layout.size.width || argb->h != layout.size.height) {
     SDL_FreeSurface(argb);
     if (why) *why = "the decoder gave another size than the file declares";
     return std::nullopt;
@@ -245,5 +209,47 @@ std::optional<Picture> decodePicture(std::string_view bytes, int maxSide, std::s
   SDL_FreeSurface(argb);
   return pic;
 }
+
+}  // namespace
+
+std::optional<PictureSize> sniffPictureSize(std::string_view b) {
+  if (b.size() >= 24 && b.substr(0, 8) == PNG_SIGNATURE && b.substr(12, 4) == "IHDR") {
+    const unsigned long w = be32(b, 16), h = be32(b, 20);
+    if (w > 0x7fffffff || h > 0x7fffffff) return std::nullopt;
+    return PictureSize{static_cast<int>(w), static_cast<int>(h)};
+  }
+  if (b.size() >= 4 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegSize(b);
+  return std::nullopt;
+}
+
+std::optional<PictureLayout> checkPicture(std::string_view b, std::string* why) {
+  if (b.substr(0, PNG_SIGNATURE.size()) == PNG_SIGNATURE) return walkPng(b, why);
+  if (b.size() >= 2 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return walkJpeg(b, why);
+  if (b.substr(0, 6) == "GIF87a" || b.substr(0, 6) == "GIF89a") return walkGif(b, why);
+  return refuse(why, "not a PNG, JPEG or GIF");
+}
+
+std::optional<PictureLayout> admitPicture(std::string_view bytes, PictureCap cap, std::string* why) {
+  const auto layout = checkPicture(bytes, why);
+  if (!layout) return std::nullopt;
+  const PictureSize size = layout->size;
+  if (size.width <= 0 || size.height <= 0) return refuse(why, "a picture without pixels");
+  if (size.width > cap.width || size.height > cap.height) {
+    if (why)
+      *why = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels is larger than " +
+             std::to_string(cap.width) + " x " + std::to_string(cap.height);
+    return std::nullopt;
+  }
+  return layout;
+}
+
+std::optional<Picture> decodePicture(std::string_view bytes, PictureCap cap, std::string* why) {
+  const auto layout = admitPicture(bytes, cap, why);
+  if (!layout) return std::nullopt;
+  if (layout->format == PictureFormat::Gif) return GifDecoder::decode(bytes, layout->size, why);
+  return decodeWithSdlImage(bytes, *layout, why);
+}
+
+void prepareDecoders() { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); }
 
 }  // namespace rt
