@@ -4,28 +4,13 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace rt {
 
-namespace {
-
-int mixVolume(double volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME));
-}
-
-// The mixer hands a streamed channel's buffer, filled with the silent loop, to this effect,
-// which writes the stream's sound over it before the channel's volume is applied.
-void fillFromStream(int, void* buffer, int bytes, void* stream) {
-  static_cast<MusicStream*>(stream)->fill(static_cast<std::uint8_t*>(buffer), bytes);
-}
-
-constexpr int SILENT_LOOP_FRAMES = 4096;
-
-}  // namespace
-
-MixerBackend::MixerBackend() {
+MixerBackend::MixerBackend(Output output) : outputMode_(output) {
   if (!SDL_WasInit(SDL_INIT_AUDIO)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "sound: no audio (%s); playing silently\n", SDL_GetError());
@@ -33,32 +18,73 @@ MixerBackend::MixerBackend() {
     }
     startedAudio_ = true;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     std::fprintf(stderr, "sound: cannot open the audio device (%s); playing silently\n", Mix_GetError());
     return;
   }
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
+  if (format != AUDIO_S16SYS) {
+    std::fprintf(stderr, "sound: the audio device does not take 16-bit samples; playing silently\n");
+    Mix_CloseAudio();
+    return;
+  }
   output_ = {format, channels, rate};
-  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  silentBytes_.assign(static_cast<std::size_t>(SILENT_LOOP_FRAMES * frameBytes),
-                      SDL_AUDIO_ISSIGNED(format) ? 0 : 0x80);
-  silentLoop_ = Mix_QuickLoad_RAW(silentBytes_.data(), static_cast<Uint32>(silentBytes_.size()));
+  mixer_.emplace(rate, channels);
   open_ = true;
-  slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(16)));
+  // The mixer's own channels stay empty: the whole mix is ours, written where SDL_mixer's
+  // music would go.
+  if (outputMode_ == Output::Device) Mix_HookMusic(fillDevice, this);
 }
 
 MixerBackend::~MixerBackend() {
   if (open_) {
-    Mix_HaltChannel(-1);
-    slots_.clear();  // the streams, now that no effect reads them
+    fadeOutEverything();
+    Mix_HookMusic(nullptr, nullptr);  // under the device's lock: no buffer is being filled after
     for (auto& [id, sample] : samples_)
       if (sample.chunk) Mix_FreeChunk(sample.chunk);
-    if (silentLoop_) Mix_FreeChunk(silentLoop_);
     Mix_CloseAudio();
   }
   if (startedAudio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerBackend::fadeOutEverything() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (std::size_t v = 0; v < playing_.size(); ++v) mixer_->halt(static_cast<int>(v));
+    playing_.clear();
+    if (outputMode_ == Output::Pulled || !mixer_->sounding()) return;
+  }
+  // A fade-out is a few ms; the device takes it with its next buffers.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (!mixer_->sounding()) break;
+    }
+    if (std::chrono::steady_clock::now() > giveUp) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  // The last of it still in the device's buffer.
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(static_cast<int>(2 * 1024 * 1000 / std::max(1, output_.rate)) + 1));
+}
+
+void MixerBackend::fillDevice(void* backend, std::uint8_t* buffer, int bytes) {
+  auto* self = static_cast<MixerBackend*>(backend);
+  std::lock_guard<std::mutex> hold(self->lock_);
+  self->mixer_->render(reinterpret_cast<std::int16_t*>(buffer),
+                       bytes / static_cast<int>(sizeof(std::int16_t)) / self->output_.channels);
+}
+
+void MixerBackend::render(std::int16_t* out, int frames) {
+  if (outputMode_ != Output::Pulled || !open_) {
+    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * std::max(1, output_.channels), 0);
+    return;
+  }
+  std::lock_guard<std::mutex> hold(lock_);
+  mixer_->render(out, frames);
 }
 
 SampleId MixerBackend::load(const std::string& path) {
@@ -80,88 +106,80 @@ SampleId MixerBackend::load(const std::string& path) {
 void MixerBackend::unload(SampleId sample) {
   auto it = samples_.find(sample);
   if (it == samples_.end()) return;
-  // A chunk must not be freed, nor a stream closed, while a channel still plays it.
-  for (std::size_t ch = 0; ch < slots_.size(); ++ch)
-    if (slots_[ch].used && slots_[ch].sample == sample) halt(static_cast<ChannelId>(ch));
+  // A chunk must not be freed while a voice still plays it; a halted voice has let go of it.
+  for (std::size_t v = 0; v < playing_.size(); ++v)
+    if (playing_[v] == sample) halt(static_cast<ChannelId>(v));
   if (it->second.chunk) Mix_FreeChunk(it->second.chunk);
   samples_.erase(it);
-}
-
-ChannelId MixerBackend::freeChannel() {
-  for (std::size_t ch = 0; ch < slots_.size(); ++ch)
-    if (!slots_[ch].used) return static_cast<ChannelId>(ch);
-  const std::size_t first = slots_.size();
-  slots_.resize(static_cast<std::size_t>(Mix_AllocateChannels(static_cast<int>(first * 2))));
-  return first < slots_.size() ? static_cast<ChannelId>(first) : -1;
 }
 
 ChannelId MixerBackend::start(SampleId sample, int repeats, double volume) {
   auto it = samples_.find(sample);
   if (!open_ || it == samples_.end()) return -1;
-  const ChannelId ch = freeChannel();
-  if (ch < 0) return -1;
-  Mix_Volume(ch, mixVolume(volume));
-  if (it->second.streamed) {
-    if (startStream(it->second, ch, repeats) < 0) return -1;
-  } else if (Mix_PlayChannel(ch, it->second.chunk, std::max(0, repeats)) < 0) {
-    return -1;
+  const Sample& s = it->second;
+  std::unique_ptr<MusicStream> stream;
+  if (s.streamed) {
+    // Opened here, on the game's thread, before the audio thread can read it.
+    stream = MusicStream::open(s.path, *s.streamed, output_, repeats);
+    if (!stream) {
+      std::fprintf(stderr, "sound: cannot open \"%s\"; it stays silent\n", s.path.c_str());
+      return -1;
+    }
   }
-  Slot& slot = slots_[static_cast<std::size_t>(ch)];
-  slot.used = true;
-  slot.sample = sample;
-  return ch;
-}
-
-ChannelId MixerBackend::startStream(const Sample& sample, ChannelId ch, int repeats) {
-  auto stream = MusicStream::open(sample.path, *sample.streamed, output_, repeats);
-  if (!stream) {
-    std::fprintf(stderr, "sound: cannot open \"%s\"; it stays silent\n", sample.path.c_str());
-    return -1;
+  std::lock_guard<std::mutex> hold(lock_);
+  const int frameBytes = static_cast<int>(sizeof(std::int16_t)) * output_.channels;
+  const int voice =
+      stream ? mixer_->startStream(std::move(stream), volume)
+             : mixer_->startDecoded(reinterpret_cast<const std::int16_t*>(s.chunk->abuf),
+                                    s.chunk->alen / static_cast<Uint32>(frameBytes), repeats, volume);
+  if (voice < 0) return -1;
+  const std::size_t v = static_cast<std::size_t>(voice);
+  if (playing_.size() <= v) {
+    playing_.resize(v + 1, 0);
+    reported_.resize(v + 1, false);
   }
-  // The channel is idle, so the effect stays on it when the silent loop starts.
-  if (!Mix_RegisterEffect(ch, fillFromStream, nullptr, stream.get())) return -1;
-  if (Mix_PlayChannel(ch, silentLoop_, -1) < 0) {
-    Mix_UnregisterAllEffects(ch);
-    return -1;
-  }
-  slots_[static_cast<std::size_t>(ch)].stream = std::move(stream);
-  return ch;
-}
-
-bool MixerBackend::validChannel(ChannelId channel) const {
-  return open_ && channel >= 0 && static_cast<std::size_t>(channel) < slots_.size() &&
-         slots_[static_cast<std::size_t>(channel)].used;
+  playing_[v] = sample;
+  reported_[v] = false;
+  return voice;
 }
 
 void MixerBackend::pause(ChannelId channel) {
-  if (validChannel(channel)) Mix_Pause(channel);
+  if (!open_) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  mixer_->pause(channel);
 }
 
 void MixerBackend::resume(ChannelId channel) {
-  if (validChannel(channel)) Mix_Resume(channel);
+  if (!open_) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  mixer_->resume(channel);
 }
 
 void MixerBackend::halt(ChannelId channel) {
-  if (!validChannel(channel)) return;
-  // Halting takes the channel's effects off under the mixer's lock: the stream is free then.
-  Mix_HaltChannel(channel);
-  slots_[static_cast<std::size_t>(channel)] = Slot{};
+  if (!open_) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  mixer_->halt(channel);  // closes its stream, under the lock the audio thread reads it under
+  if (channel >= 0 && static_cast<std::size_t>(channel) < playing_.size())
+    playing_[static_cast<std::size_t>(channel)] = 0;
 }
 
 void MixerBackend::setVolume(ChannelId channel, double volume) {
-  if (validChannel(channel)) Mix_Volume(channel, mixVolume(volume));
+  if (!open_) return;
+  std::lock_guard<std::mutex> hold(lock_);
+  mixer_->setVolume(channel, volume);
 }
 
 bool MixerBackend::isPlaying(ChannelId channel) const {
-  // The mixer counts a paused channel as playing, which is what the registry wants.
-  if (!validChannel(channel) || Mix_Playing(channel) == 0) return false;
-  const Slot& slot = slots_[static_cast<std::size_t>(channel)];
-  if (!slot.stream) return true;
-  if (slot.stream->failed() && !slot.reported) {
-    slot.reported = true;
-    std::fprintf(stderr, "sound: \"%s\" breaks off; it stops there\n", slot.stream->path().c_str());
+  if (!open_) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!mixer_->isPlaying(channel)) return false;
+  const MusicStream* stream = mixer_->stream(channel);
+  const std::size_t v = static_cast<std::size_t>(channel);
+  if (stream && stream->failed() && !reported_[v]) {
+    reported_[v] = true;
+    std::fprintf(stderr, "sound: \"%s\" breaks off; it stops there\n", stream->path().c_str());
   }
-  return !slot.stream->ended();
+  return true;
 }
 
 std::size_t MixerBackend::decodedBytes() const {
@@ -172,8 +190,9 @@ std::size_t MixerBackend::decodedBytes() const {
 }
 
 std::size_t MixerBackend::streamCount() const {
-  return static_cast<std::size_t>(
-      std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.stream != nullptr; }));
+  if (!open_) return 0;
+  std::lock_guard<std::mutex> hold(lock_);
+  return mixer_->streamCount();
 }
 
 bool MixerBackend::isStreamed(SampleId sample) const {
@@ -182,9 +201,10 @@ bool MixerBackend::isStreamed(SampleId sample) const {
 }
 
 double MixerBackend::streamPosition(ChannelId channel) const {
-  if (!validChannel(channel)) return -1;
-  const Slot& slot = slots_[static_cast<std::size_t>(channel)];
-  return slot.stream ? slot.stream->position() : -1;
+  if (!open_) return -1;
+  std::lock_guard<std::mutex> hold(lock_);
+  const MusicStream* stream = mixer_->stream(channel);
+  return stream ? stream->position() : -1;
 }
 
 }  // namespace rt

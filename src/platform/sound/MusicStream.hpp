@@ -4,9 +4,10 @@
 // channels, encoding) and hands it over, going round the file for each repeat. Only a small
 // read buffer and the converter's state are held, never the decoded sound.
 //
-// Threads: the stream is opened and destroyed on the game's thread; fill() runs on the audio
-// thread only, while the device plays it. ended(), failed() and position() may be read from any
-// thread.
+// Threads: the stream is opened and destroyed on the game's thread; fill() runs under the
+// mixer's lock, on the audio thread while the device plays it, or on the game's thread when a
+// stopped voice takes its last milliseconds to fade out. ended(), failed() and position() may be
+// read from any thread.
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
