@@ -12,6 +12,24 @@
 
 namespace rt {
 
+const Graphics* graphicsOf(const DisplayObject& o) {
+  switch (o.displayKind()) {
+    case DisplayKind::Shape:
+      return &static_cast<const Shape&>(o).graphics();
+    case DisplayKind::Sprite:
+      return &static_cast<const Sprite&>(o).graphics();
+    default:
+      return nullptr;
+  }
+}
+
+const DisplayObjectContainer* containerOf(const DisplayObject& o) {
+  const DisplayKind kind = o.displayKind();
+  if (kind == DisplayKind::Container || kind == DisplayKind::Sprite)
+    return static_cast<const DisplayObjectContainer*>(&o);
+  return nullptr;
+}
+
 Matrix DrawnArea::bitmapPlacement(const Bitmap& b, const Matrix& m) {
   Matrix pm = m;
   const bool unscaled = std::abs(pm.a - 1) < 1e-3 && std::abs(pm.d - 1) < 1e-3 && std::abs(pm.b) < 1e-9 &&
@@ -36,9 +54,8 @@ const Rect& DrawnArea::inkOf(const TextField& field) {
 std::optional<Rect> DrawnArea::own(const DisplayObject& o, const Matrix& m) {
   switch (o.displayKind()) {
     case DisplayKind::Shape:
-      return static_cast<const Shape&>(o).graphics().bounds(m);
     case DisplayKind::Sprite:
-      return static_cast<const Sprite&>(o).graphics().bounds(m);
+      return graphicsOf(o)->bounds(m);
     case DisplayKind::Text:
       return m.transformRect(inkOf(static_cast<const TextField&>(o)));
     case DisplayKind::Bitmap: {
@@ -69,10 +86,9 @@ void DrawnArea::add(const DisplayObject& o, const Matrix& m, BoundsBuilder& bb) 
     const Rect r = inner.rect();
     bb.add(Rect(r.x - 1, r.y - 1, r.width + 2, r.height + 2));
   };
-  const DisplayKind kind = o.displayKind();
-  if (kind == DisplayKind::Container || kind == DisplayKind::Sprite) {
-    for (const auto& c : static_cast<const DisplayObjectContainer&>(o).children()) child(*c, m * c->matrix());
-  } else if (kind == DisplayKind::Button) {
+  if (const DisplayObjectContainer* container = containerOf(o)) {
+    for (const auto& c : container->children()) child(*c, m * c->matrix());
+  } else if (o.displayKind() == DisplayKind::Button) {
     if (auto look = static_cast<const SimpleButton&>(o).currentStateObject())
       child(*look, m * look->matrix());
   }

@@ -17,7 +17,14 @@
 namespace rt {
 
 class Bitmap;
+class DisplayObjectContainer;
+class Graphics;
 class TextField;
+
+// The vector drawing of a shape or sprite (null for other kinds), and an object as a container
+// of children (null when it holds none).
+const Graphics* graphicsOf(const DisplayObject& o);
+const DisplayObjectContainer* containerOf(const DisplayObject& o);
 
 class DrawnArea {
  public:

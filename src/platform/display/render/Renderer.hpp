@@ -23,17 +23,14 @@
 #include "platform/display/Matrix.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/render/DamageRect.hpp"
+#include "platform/display/render/DamageTracker.hpp"
+#include "platform/display/render/DrawMode.hpp"
 #include "platform/display/render/DrawnArea.hpp"
+#include "platform/display/render/Painter.hpp"
 #include "platform/display/render/RenderSurface.hpp"
-
-typedef struct _cairo cairo_t;
+#include "platform/display/render/SubtreeKeeper.hpp"
 
 namespace rt {
-
-class Bitmap;
-class DeviceBitmapCache;
-class Graphics;
-class TextField;
 
 class Renderer {
  public:
@@ -78,74 +75,33 @@ class Renderer {
   std::shared_ptr<BitmapData> snapshot(const DisplayObject& object, double scale = 1, int margin = 0);
 
   // Whether frames of the stage keep pictures of unchanging subtrees by themselves (on by default).
-  void setAutoCache(bool on) { autoCache_ = on; }
+  void setAutoCache(bool on) { painter_.setKeeping(on); }
 
   // Cache-as-bitmap entries held now, pictures the renderer keeps by itself, and how often one
   // of either was drawn afresh (tests, benchmarks).
-  std::size_t cachedSubtrees() const { return caches_.size(); }
-  std::size_t keptSubtrees() const { return autoCaches_.size(); }
-  std::uint64_t cacheRedraws() const { return cacheRedraws_; }
+  std::size_t cachedSubtrees() const { return painter_.flaggedPictures(); }
+  std::size_t keptSubtrees() const { return painter_.keptPictures(); }
+  std::uint64_t cacheRedraws() const { return painter_.pictureRedraws(); }
   // Pictures of bitmaps kept at the output's scale (tests, benchmarks).
-  std::size_t keptBitmapPictures() const;
+  std::size_t keptBitmapPictures() const { return painter_.bitmapPictures(); }
 
  private:
-  struct SubtreeCache;
-  struct BitmapSurface;
-  struct Candidate;
-
-  void drawInto(cairo_t* cr, const DisplayObject& object, const Matrix& m, bool asPlaced);
-  void drawNode(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct, bool root);
-  void drawContent(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                   double opacity);
-  void drawCached(cairo_t* cr, const DisplayObject& o, const Matrix& m, const ColorTransform& ct,
-                  double opacity, bool exact);
-  bool steady(const DisplayObject& o);
-  static std::uint64_t placeStamp(const DisplayObject& o);
-  bool standsStill(std::uint64_t touched) const;
-  void judge(const DisplayObject& o, Candidate& c);
-  bool keeps(const Candidate& c) const;
-  void startKeeping();
-  void beginFrame(const RenderSurface& target, bool moved = true);
+  // A frame of the stage begins: the change clock is sealed, and `changedSomething` tells the
+  // keeper whether it is one more frame in which anything changed.
+  StageFrame beginFrame(const RenderSurface& target, bool changedSomething, bool byChanges);
   void endFrame();
-  // Footprints: measure records an object's and its subtree's; collect finds what changed since
-  // the seal `since` and gathers the rectangles it covered and covers now.
-  void measure(const DisplayObject& o, const Matrix& m);
-  void collect(const DisplayObject& o, const Matrix& m, std::uint64_t since, bool root);
-  void markWatched();
-  void mergeDamage(int width, int height);
-  static void paintBackground(cairo_t* cr, std::uint32_t background);
+  // Draws the damage rectangles in one walk into a picture of the surface's size, then copies them.
   void drawParts(const Stage& stage, const DisplayObject* overlay, const Matrix& sm, RenderSurface& target,
-                 std::uint32_t background);
-  bool inView(const Footprint& f) const;
-  void drawGraphics(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct,
-                    double opacity);
-  void drawBitmap(cairo_t* cr, const Bitmap& b, const Matrix& m, const ColorTransform& ct, double opacity);
-  void applyMask(cairo_t* cr, const DisplayObject& owner, const DisplayObject& mask,
-                 const Matrix& ownerMatrix);
-  void prune();
+                 std::uint32_t background, const StageFrame& frame);
 
-  std::unordered_map<const DisplayObject*, std::unique_ptr<SubtreeCache>> caches_;
-  std::unordered_map<const DisplayObject*, std::unique_ptr<SubtreeCache>> autoCaches_;
-  std::unordered_map<const DisplayObject*, Candidate> candidates_;
-  std::unordered_map<const BitmapData*, std::unique_ptr<BitmapSurface>> bitmaps_;
-  std::unique_ptr<DeviceBitmapCache> deviceBitmaps_;
-  std::uint64_t cacheRedraws_ = 0;
-  std::uint64_t frames_ = 0;
-  std::uint64_t looks_ = 0;               // frames in which something on the stage changed
-  std::array<std::uint64_t, 4> seals_{};  // the change clock's seal of the last of those frames
-  std::uint64_t placed_ = 0;              // see drawNode
-  std::vector<std::weak_ptr<const DisplayObject>> waiting_;  // see startKeeping
-  bool inFrame_ = false;
-  bool autoCache_ = true;
+  DrawnArea drawnArea_;
+  SubtreeKeeper keeper_;
+  DamageTracker tracker_;
+  Painter painter_;
   bool invalidated_ = true;
-  bool incremental_ = false;   // frames are drawn by their changes
-  bool culling_ = false;       // objects outside clip_ (and within_) are skipped
-  bool changesFrame_ = false;  // a frame of renderStageChanges is being drawn
-  std::uint64_t frameSeal_ = 0;
-  std::uint64_t lastSeal_ = 0;
-  DamageRect frame_;
-  DamageRect clip_;
-  const std::vector<DamageRect>* within_ = nullptr;  // the rectangles being redrawn, when culling
+  bool drawsByChanges_ = false;  // frames of the stage have been drawn by their changes
+  std::uint64_t lastSeal_ = 0;   // the seal of the last frame drawn by its changes
+  // What the last frame drawn by its changes was drawn into and from.
   struct LastFrame {
     std::uint64_t surface = 0;  // its serial
     int width = 0, height = 0;
@@ -155,18 +111,7 @@ class Renderer {
     const DisplayObject* overlay = nullptr;
   };
   LastFrame last_;
-  // Objects whose pixels depend on others outside their subtree (masks, button looks), with the
-  // mask and its placement as they were when the object was measured.
-  struct Watched {
-    std::weak_ptr<const DisplayObject> object;
-    const DisplayObject* mask = nullptr;
-    Matrix maskPlace;
-  };
-  std::unordered_map<const DisplayObject*, Watched> watched_;
-  DrawnArea drawnArea_;
-  std::vector<DamageRect> changed_;
   std::vector<unsigned char> scratch_;  // where a frame's rectangles are drawn before they are copied
-  std::vector<DamageRect> damage_;
 };
 
 }  // namespace rt
