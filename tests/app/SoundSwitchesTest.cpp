@@ -16,9 +16,11 @@
 #include "app/Main.hpp"
 #include "common/AudioDriver.hpp"
 #include "common/ShownChild.hpp"
+#include "platform/anim/Anim.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/host/HeadlessHost.hpp"
 #include "platform/sound/MixerBackend.hpp"
+#include "platform/sound/SilentBackend.hpp"
 #include "platform/sound/SoundRegistry.hpp"
 #include "platform/storage/Storage.hpp"
 #include "play/GameDialog.hpp"
@@ -41,6 +43,13 @@ class HeardGame {
     main = Main::create(std::move(setup));
     frames(2);
   }
+  ~HeardGame() {
+    // The mixer goes with the game, before the program's end takes the device away.
+    rt::SoundRegistry::useBackend(std::make_unique<rt::SilentBackend>(rt::Anim::clock()));
+  }
+  HeardGame(const HeardGame&) = delete;
+  HeardGame& operator=(const HeardGame&) = delete;
+
   bool open() const { return mixer_->isOpen(); }
 
   // Frames of the game, each followed by the sound of its time.
@@ -51,10 +60,10 @@ class HeardGame {
       const auto upTo = static_cast<std::size_t>(std::llround(host.now() * mixer_->rate() / 1000.0));
       const std::size_t channels = static_cast<std::size_t>(mixer_->channels());
       while (heard.size() / channels < upTo) {
-        const std::size_t count = std::min<std::size_t>(upTo - heard.size() / channels, 1024);
+        const std::size_t piece = std::min<std::size_t>(upTo - heard.size() / channels, 1024);
         const std::size_t at = heard.size();
-        heard.resize(at + count * channels);
-        mixer_->render(heard.data() + at, static_cast<int>(count));
+        heard.resize(at + piece * channels);
+        mixer_->render(heard.data() + at, static_cast<int>(piece));
       }
     }
   }
