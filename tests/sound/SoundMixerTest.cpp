@@ -123,7 +123,7 @@ TEST(PeakLimiter, NothingComesOutOverTheCeilingAndQuietPassesAsItCame) {
       {"an effect over music", 1.4, 3000},
   };
   for (const Loud& c : cases) {
-    const int frames = 60000, from = 20000;
+    const int frames = 100000, from = 20000;
     std::vector<float> in(static_cast<std::size_t>(frames * CHANNELS));
     for (int f = 0; f < frames; ++f) {
       const double level = f >= from && f < from + c.frames ? c.level : 0.3;
@@ -145,11 +145,17 @@ TEST(PeakLimiter, NothingComesOutOverTheCeilingAndQuietPassesAsItCame) {
     for (std::size_t i = CHANNELS; i < in.size(); ++i)
       sumStep = std::max(sumStep, std::fabs(static_cast<double>(in[i] - in[i - CHANNELS])) * 32768);
     EXPECT_LE(largestStep(out), sumStep + 32768.0 / rt::PeakLimiter::LOOKAHEAD_FRAMES) << c.what;
-    if (c.level > rt::PeakLimiter::CEILING) continue;
+    // Until the look-ahead sees the loud stretch, and once the gain is back (0.7 s after it),
+    // the sound passes as it came.
     const int delay = rt::PeakLimiter::LOOKAHEAD_FRAMES - 1;
+    const bool loud = c.level > rt::PeakLimiter::CEILING;
+    const int ahead = loud ? from - rt::PeakLimiter::LOOKAHEAD_FRAMES : from;
+    const int back = loud ? from + c.frames + RATE * 7 / 10 : from;
     bool same = true;
-    for (std::size_t i = 0; i + static_cast<std::size_t>(delay * CHANNELS) < out.size(); ++i)
-      same = same && out[i + static_cast<std::size_t>(delay * CHANNELS)] == std::lround(in[i] * 32768);
+    for (int f = 0; f + delay < frames; ++f)
+      for (int ch = 0; ch < CHANNELS && (f < ahead || f >= back); ++ch)
+        same = same && out[static_cast<std::size_t>((f + delay) * CHANNELS + ch)] ==
+                           std::lround(in[static_cast<std::size_t>(f * CHANNELS + ch)] * 32768);
     EXPECT_TRUE(same) << c.what;
   }
 }

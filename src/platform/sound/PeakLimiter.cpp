@@ -7,7 +7,7 @@ namespace rt {
 
 PeakLimiter::PeakLimiter(int rate, int channels)
     : channels_(std::max(1, channels)),
-      release_(static_cast<float>(1 - std::exp(-1 / (RELEASE_SECONDS * std::max(1, rate))))),
+      release_(1 - std::exp(-1 / (RELEASE_SECONDS * std::max(1, rate)))),
       delay_(static_cast<std::size_t>(LOOKAHEAD_FRAMES * channels_), 0.0f),
       lows_(LOOKAHEAD_FRAMES, 1.0f),
       queue_(LOOKAHEAD_FRAMES + 1) {}
@@ -36,17 +36,17 @@ void PeakLimiter::process(const float* in, int frames, std::int16_t* out) {
     const std::size_t slot = static_cast<std::size_t>(frame_) % ring;
     lowSum_ += static_cast<double>(low) - lows_[slot];
     lows_[slot] = low;
-    float glide = static_cast<float>(std::min(1.0, lowSum_ / LOOKAHEAD_FRAMES));
-    if (glide > 1.0f - 1e-6f) glide = 1.0f;
+    double glide = std::min(1.0, lowSum_ / LOOKAHEAD_FRAMES);
+    if (glide > 1 - 1e-9) glide = 1;
     gain_ = glide < gain_ ? glide : gain_ + (glide - gain_) * release_;
-    if (glide == 1.0f && gain_ > 1.0f - 1e-5f) gain_ = 1.0f;
+    if (glide == 1 && gain_ > 1 - 1e-4) gain_ = 1;  // back where the sound passes as it came
 
     // Out goes the frame that came in LOOKAHEAD_FRAMES - 1 frames ago, and in its place the new.
     float* delayed = delay_.data() + (static_cast<std::size_t>(frame_ + 1) % ring) * channels_;
     std::int16_t* o = out + static_cast<std::ptrdiff_t>(f) * channels_;
     float* newest = delay_.data() + slot * channels_;
     for (int c = 0; c < channels_; ++c) {
-      const float sample = delayed[c] * gain_ * 32768.0f;
+      const double sample = delayed[c] * gain_ * 32768.0;
       o[c] = static_cast<std::int16_t>(std::clamp(std::lround(sample), -32768L, 32767L));
     }
     for (int c = 0; c < channels_; ++c) newest[c] = x[c];

@@ -2,7 +2,7 @@
 // The last stage of the mix: turns the summed voices into 16-bit samples that never clip. Below
 // the ceiling it changes nothing (every sample passes as it came, only LOOKAHEAD_FRAMES - 1
 // frames later); a peak above it is met by a gain that glides down over the look-ahead before
-// the peak arrives and comes back up over about RELEASE_SECONDS, so no sample goes over the
+// the peak arrives and comes back up with a time constant of RELEASE_SECONDS, so no sample goes over the
 // ceiling and the gain itself never jumps.
 #include <cstddef>
 #include <cstdint>
@@ -27,14 +27,14 @@ class PeakLimiter {
     float gain;
   };
   int channels_;
-  float release_;
+  double release_;
   std::int64_t frame_ = 0;    // frames taken in
   std::vector<float> delay_;  // the last LOOKAHEAD_FRAMES frames taken in
   std::vector<float> lows_;   // the look-ahead's lowest gain, for each of those frames
   std::vector<Low> queue_;    // lowest gains ahead, ascending frames and gains
   std::size_t queueHead_ = 0, queueSize_ = 0;
   double lowSum_ = LOOKAHEAD_FRAMES;  // of lows_
-  float gain_ = 1;
+  double gain_ = 1;                   // in double: the last steps of the release are finer than a float's
 };
 
 }  // namespace rt
