@@ -2,8 +2,8 @@
 // The last stage of the mix: turns the summed voices into 16-bit samples that never clip. Below
 // the ceiling it changes nothing (every sample passes as it came, only LOOKAHEAD_FRAMES - 1
 // frames later); a peak above it is met by a gain that glides down over the look-ahead before
-// the peak arrives and comes back up with a time constant of RELEASE_SECONDS, so no sample goes over the
-// ceiling and the gain itself never jumps.
+// the peak arrives and comes back up with a time constant of RELEASE_SECONDS, so no sample goes
+// over the ceiling and the gain itself never jumps.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
