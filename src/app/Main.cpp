@@ -71,6 +71,7 @@ void Main::startUp() {
   setMask(mask);
   addChild(mask);
   addEventListener(rt::Event::ENTER_FRAME, this, &Main::update);
+  addEventListener(rt::Event::ENTER_FRAME, this, &Main::writeWaitingSaves);
   looping_ = true;
   if (auto s = stage()) s->setScaleMode(rt::StageScaleMode::ExactFit);
   setUp();
@@ -101,6 +102,8 @@ void Main::update(rt::Event&) {
   if (!result) return;
   onResult(fsm.getState(), *result);
 }
+
+void Main::writeWaitingSaves(rt::Event&) { setup_.storage->flushPending(); }
 
 void Main::holdLoop() {
   removeEventListener(rt::Event::ENTER_FRAME, this, &Main::update);

@@ -72,6 +72,8 @@ class Main : public rt::Sprite {
   void startUp();
   void setUp();
   void update(rt::Event& event);
+  // Every frame, fades included: writes a save that found another game holding the lock.
+  void writeWaitingSaves(rt::Event& event);
   void onResult(const std::shared_ptr<State>& current, const StateResult& result);
   std::shared_ptr<State> build(const FlowStep& step);
   void installFaded(const std::shared_ptr<State>& old, const std::shared_ptr<State>& next, ScreenKind kind);

@@ -23,6 +23,8 @@ class Levels {
 
   // Every `level` element anywhere below the root named exactly levelName, in document order.
   std::vector<pugi::xml_node> config(const std::string& levelName) const;
+  // Whether the document has a level of that name.
+  bool has(const std::string& name) const { return ballsLevel_.count(name) > 0; }
   // The level's ball count; 0 for a name the document lacks.
   uint32_t balls(const std::string& name) const;
 

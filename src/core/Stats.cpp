@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <set>
 
 #include "core/GameEvent.hpp"
 #include "core/GlobalDispatcher.hpp"
@@ -35,6 +36,26 @@ bool truthOf(const json& v) {
 }
 
 bool absentOrNull(const json* v) { return v == nullptr || v->is_null(); }
+
+// The keys of the saved progress; a record may hold others, from another version of the game.
+const char* const kKnownKeys[] = {"topScores",           "presents",        "skipped", "gameCoin",
+                                  "removecolorBonusNum", "anyballBonusNum", "sound",   "music"};
+
+bool isKnownKey(const std::string& key) {
+  return std::find_if(std::begin(kKnownKeys), std::end(kKnownKeys),
+                      [&](const char* known) { return key == known; }) != std::end(kKnownKeys);
+}
+
+// A few of the names, for a log line.
+template <typename Names>
+std::string someNames(const Names& names) {
+  std::string text;
+  std::size_t i = 0;
+  for (auto it = names.begin(); it != names.end() && i < 3; ++it, ++i)
+    text += (i ? ", \"" : "\"") + *it + "\"";
+  if (names.size() > 3) text += " and " + std::to_string(names.size() - 3) + " more";
+  return text;
+}
 
 }  // namespace
 
@@ -120,6 +141,64 @@ void Stats::load() {
   soundSwitch_ = absentOrNull(sound) || truthOf(*sound);
   const json* music = record.get("music");
   musicSwitch_ = absentOrNull(music) || truthOf(*music);
+  tidyRecord();
+}
+
+void Stats::tidyRecord() {
+  // The next flush writes what was read and understood, whichever operation causes it: a known key
+  // holds the value taken from it, and one whose value was not taken (null, or "anyballBonusNum"
+  // without "removecolorBonusNum", or a "skipped" that is not a list) is dropped. The maps and the
+  // list that were taken are written from the progress at every flush (flushRecord).
+  rt::StorageRecord& record = *shared_;
+  auto rewrite = [&](const char* key, json value) {
+    const json* found = record.get(key);
+    if (!found) return;
+    if (found->is_null())
+      record.remove(key);
+    else
+      record.set(key, std::move(value));
+  };
+  if (absentOrNull(record.get("removecolorBonusNum"))) {
+    record.remove("removecolorBonusNum");
+    record.remove("anyballBonusNum");
+  } else {
+    record.set("removecolorBonusNum", removecolorBonusNum);
+    rewrite("anyballBonusNum", anyballBonusNum);
+  }
+  rewrite("gameCoin", gameCoin);
+  rewrite("sound", soundSwitch_);
+  rewrite("music", musicSwitch_);
+  if (!skippedShared_) record.remove("skipped");
+}
+
+void Stats::fitRecord() {
+  if (shared_->fits()) return;
+  // Keys of another version are kept only while there is room for them.
+  std::vector<std::string> foreign;
+  for (auto& [key, value] : shared_->data().items())
+    if (!isKnownKey(key)) foreign.push_back(key);
+  for (const std::string& key : foreign) shared_->remove(key);
+  if (!foreign.empty())
+    logLine("dropped the keys " + someNames(foreign) +
+            ", which this game does not use, so that the progress fits in its record");
+  if (shared_->fits()) return;
+  // Then what was kept of levels this game does not have: its own levels always fit.
+  std::set<std::string> strangers;
+  auto unknown = [&](const std::string& name) {
+    if (levels_->has(name)) return false;
+    strangers.insert(name);
+    return true;
+  };
+  std::erase_if(topScores_, [&](const auto& entry) { return unknown(entry.first); });
+  std::erase_if(presents_, [&](const auto& entry) { return unknown(entry.first); });
+  std::erase_if(levelsSkipped_, unknown);
+  if (scoresShared_) shared_->set("topScores", json(topScores_));
+  if (presentsShared_) shared_->set("presents", json(presents_));
+  if (skippedShared_) shared_->set("skipped", json(levelsSkipped_));
+  if (!strangers.empty())
+    logLine("dropped what was saved of " + std::to_string(strangers.size()) +
+            " levels this game does not have (" + someNames(strangers) +
+            ") so that the progress fits in its record");
 }
 
 void Stats::writeCounts() {
@@ -132,6 +211,7 @@ void Stats::flushRecord() {
   if (scoresShared_) shared_->set("topScores", json(topScores_));
   if (presentsShared_) shared_->set("presents", json(presents_));
   if (skippedShared_) shared_->set("skipped", json(levelsSkipped_));
+  fitRecord();
   shared_->flush();
 }
 

@@ -78,6 +78,10 @@ class Stats {
 
  private:
   void load();
+  // After the load the known keys hold what was taken from them; see load().
+  void tidyRecord();
+  // Makes room for the next flush when the record would be larger than a record may be.
+  void fitRecord();
   void save();
   bool openRecord();
   // Once loaded from or saved to the record, the maps and the list belong to it: every flush

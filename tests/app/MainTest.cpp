@@ -1,8 +1,13 @@
 // Main's shell and flow on a bare stage: the order of a switch at once and of a faded one, the
 // child index of each new screen, the first frame, the frame time after a fade, and the start-up
 // that ties the progress to the sounds and the game event bus.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
@@ -212,6 +217,37 @@ TEST_F(MainFlow, StartUpSetsTheSoundSwitchesAndSavesCoinsFirst) {
   EXPECT_EQ(onDisk, 42u);
   Sounds::setSounds(true);
   Sounds::setMusic(true);
+}
+
+TEST_F(MainFlow, ASaveThatFindsAnotherGameHoldingTheLockIsWrittenAtALaterFrame) {
+  auto main = Main::create(setup());
+  frame();
+  frame();
+  const std::filesystem::path file = dir.path() / "progress2.json";
+  auto onDisk = [&] {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  // Another game on the same saves holds the lock through the menu's sound switch, which saves twice.
+  int other = ::open((dir.path() / "progress2.json.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  testing::internal::CaptureStderr();
+  main->progress()->saveSoundsState(false);
+  main->progress()->saveMusicState(false);
+  frame();
+  frame();
+  testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written while the other game holds the lock";
+
+  ::close(other);
+  testing::internal::CaptureStderr();
+  frame();
+  testing::internal::GetCapturedStderr();
+  const nlohmann::json saved = onDisk();
+  ASSERT_TRUE(saved.is_object()) << "written at the first frame after the other game let go";
+  EXPECT_EQ(saved.value("sound", true), false) << saved;
+  EXPECT_EQ(saved.value("music", true), false) << saved;
 }
 
 // A booster popup with its buy_btn at (0, 400).

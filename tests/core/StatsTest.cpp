@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/GameEvent.hpp"
@@ -427,6 +428,138 @@ TEST(Stats, ARecordOfTheWrongKindKeepsWhatIsReadable) {
     EXPECT_TRUE(saved["topScores"].is_object());
     EXPECT_TRUE(saved["skipped"].is_array());
     EXPECT_TRUE(saved["gameCoin"].is_number_unsigned());
+  }
+}
+
+TEST(Stats, EveryFlushWritesWhatTheLoadUnderstood) {
+  // Known keys of the wrong kind reach the file as the game read them, whichever save comes
+  // first; a key of another version of the game stays as it was.
+  const std::string record =
+      R"({"sound": "no", "music": 0, "gameCoin": "7", "skipped": "l2", "anyballBonusNum": 5,)"
+      R"( "topScores": {"l1": "3", "l2": "x"}, "presents": {"l1": 1, "l3": false}, "future": {"a": [1, 2]}})";
+  const json understood = {{"sound", true},
+                           {"music", false},
+                           {"gameCoin", 7},
+                           {"topScores", {{"l1", 3}}},
+                           {"presents", {{"l1", true}}},
+                           {"future", {{"a", {1, 2}}}}};
+  struct Case {
+    const char* what;
+    std::function<void(Stats&)> save;
+    json alsoWritten;
+  };
+  const Case cases[] = {
+      {"the effects switch", [](Stats& s) { s.saveSoundsState(s.soundSwitch()); }, json::object()},
+      {"the music switch", [](Stats& s) { s.saveMusicState(s.musicSwitch()); }, json::object()},
+      {"a booster bought",
+       [](Stats& s) { s.saveCoin(); },
+       {{"removecolorBonusNum", 0}, {"anyballBonusNum", 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Progress progress(levels(5));
+    progress.writeRecord(record);
+    testing::internal::CaptureStderr();
+    auto stats = progress.open();
+    testing::internal::GetCapturedStderr();
+    c.save(*stats);
+    json expected = understood;
+    expected.update(c.alsoWritten);
+    EXPECT_EQ(progress.flushed(), expected);
+  }
+
+  struct Pair {
+    const char* what;
+    std::string record;
+    json written;
+  };
+  const Pair pairs[] = {
+      {"the pair, one unreadable",
+       R"({"removecolorBonusNum": "x", "anyballBonusNum": 3, "gameCoin": null})",
+       {{"removecolorBonusNum", 0}, {"anyballBonusNum", 3}, {"music", true}}},
+      {"removecolor null",
+       R"({"removecolorBonusNum": null, "anyballBonusNum": 3, "sound": null})",
+       {{"music", true}}},
+  };
+  for (const Pair& c : pairs) {
+    SCOPED_TRACE(c.what);
+    Progress progress(levels(5));
+    progress.writeRecord(c.record);
+    testing::internal::CaptureStderr();
+    auto stats = progress.open();
+    testing::internal::GetCapturedStderr();
+    const uint32_t anyball = stats->anyballBonusNum;
+    stats->saveMusicState(true);
+    EXPECT_EQ(progress.flushed(), c.written);
+    EXPECT_EQ(progress.open()->anyballBonusNum, anyball) << "read back the same";
+  }
+}
+
+// Where the bulk of a record at the size limit lies: nothing of it is this game's own.
+enum class Bulk { UnknownKey, LevelsThisGameLacks };
+
+// A record file of exactly the largest size a record may be, holding the progress of level l1
+// and 3 coins, and a bulk: one key this game does not know, or best scores, stars and skips of
+// levels it does not have (which it would save larger: a star's 1 becomes true).
+std::string recordAtTheLimit(Bulk bulk) {
+  const std::size_t limit = rt::StorageRecord::kMaxFileBytes;
+  const std::string progress = R"({"gameCoin":3,"topScores":{"l1":5)";
+  if (bulk == Bulk::UnknownKey) {
+    std::string text = progress + R"(},"future":")";
+    text += std::string(limit - text.size() - 3, 'x');
+    return text + "\"}\n";
+  }
+  std::string scores, stars, skips;
+  for (std::size_t i = 0, bytes = 0; bytes + 2000 < limit; ++i) {
+    std::string name = "\"zz" + std::to_string(100000 + i);
+    name.resize(1001, 'x');
+    name += '"';
+    bytes += name.size() + 3;
+    std::string& list = i % 3 == 0 ? scores : i % 3 == 1 ? stars : skips;
+    if (&list == &scores || !list.empty()) list += ',';
+    list += &list == &skips ? name : name + ":1";
+  }
+  std::string text = progress + scores + R"(},"presents":{)" + stars + R"(},"skipped":[)" + skips + "]";
+  text += std::string(limit - text.size() - 2, ' ');
+  return text + "}\n";
+}
+
+TEST(Stats, ARecordAtTheSizeLimitNeverStopsTheSaves) {
+  struct Case {
+    const char* what;
+    Bulk bulk;
+  };
+  const Case cases[] = {
+      {"a key this game does not know", Bulk::UnknownKey},
+      {"levels this game does not have", Bulk::LevelsThisGameLacks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Progress progress(levels(5));
+    const std::string text = recordAtTheLimit(c.bulk);
+    ASSERT_EQ(text.size(), rt::StorageRecord::kMaxFileBytes);
+    progress.writeRecord(text);
+    auto stats = progress.open();
+    ASSERT_EQ(stats->scoreFor("l1"), 5u) << "the record loads";
+
+    testing::internal::CaptureStderr();
+    win(*stats, "l2", 7);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("dropped"), std::string::npos) << log;
+    json saved = progress.flushed();
+    EXPECT_EQ(saved["topScores"], json({{"l1", 5}, {"l2", 7}}));
+    EXPECT_EQ(saved["gameCoin"], 3);
+    EXPECT_FALSE(saved.contains("future"));
+    EXPECT_EQ(saved["presents"], json::object());
+    EXPECT_EQ(saved["skipped"], json::array());
+    EXPECT_LT(std::filesystem::file_size(progress.file()), 1000u);
+
+    // Every later save goes through as well.
+    stats->saveMusicState(false);
+    EXPECT_EQ(progress.flushed()["music"], false);
+    auto restarted = progress.open();
+    EXPECT_TRUE(restarted->isLevelCompleted("l2"));
+    EXPECT_FALSE(restarted->musicSwitch());
   }
 }
 

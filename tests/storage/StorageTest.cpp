@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/storage/Storage.hpp"
@@ -16,6 +17,10 @@
 namespace {
 
 using nlohmann::json;
+
+constexpr auto kWritten = rt::FlushResult::Written;
+constexpr auto kDeferred = rt::FlushResult::Deferred;
+constexpr auto kFailed = rt::FlushResult::Failed;
 
 std::string readFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -54,7 +59,7 @@ TEST(Storage, EveryValueKindSurvivesARestart) {
     auto record = storage.open("progress2");
     ASSERT_TRUE(record);
     for (auto& [k, v] : value.items()) record->set(k, v);
-    ASSERT_TRUE(record->flush());
+    ASSERT_EQ(record->flush(), kWritten);
   }
   rt::Storage again(dir.path());
   auto record = again.open("progress2");
@@ -74,7 +79,7 @@ TEST(Storage, ChangesReachDiskOnlyAtFlush) {
   EXPECT_EQ(record->size(), 0u);
   record->set("gameCoin", 6);
   EXPECT_FALSE(std::filesystem::exists(record->file()));
-  ASSERT_TRUE(record->flush());
+  ASSERT_EQ(record->flush(), kWritten);
   record->set("gameCoin", 3);
   rt::Storage other(dir.path());
   EXPECT_EQ(other.open("progress2")->data(), json({{"gameCoin", 6}}));
@@ -104,13 +109,13 @@ TEST(Storage, AFailedRenameLeavesTheOldRecord) {
   rt::Storage storage(dir.path(), ops);
   auto record = storage.open("progress2");
   record->set("topScores", {{"l1", 10}});
-  ASSERT_TRUE(record->flush());
+  ASSERT_EQ(record->flush(), kWritten);
   std::string before = readFile(record->file());
 
   record->set("topScores", {{"l1", 20}});
   failRename = true;
   testing::internal::CaptureStderr();
-  EXPECT_FALSE(record->flush());
+  EXPECT_EQ(record->flush(), kFailed);
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("old record stays"), std::string::npos) << log;
 
@@ -120,7 +125,7 @@ TEST(Storage, AFailedRenameLeavesTheOldRecord) {
       << "temp file left";
   // Memory keeps the newer values, and the next flush tries again.
   failRename = false;
-  EXPECT_TRUE(record->flush());
+  EXPECT_EQ(record->flush(), kWritten);
   rt::Storage other(dir.path());
   EXPECT_EQ(other.open("progress2")->data()["topScores"]["l1"], 20);
 }
@@ -158,7 +163,7 @@ TEST(Storage, AnUnreadableFileOpensEmptyAndIsKeptAside) {
 
     // Writing the fresh record never touches the kept file.
     record->set("gameCoin", 6);
-    ASSERT_TRUE(record->flush());
+    ASSERT_EQ(record->flush(), kWritten);
     EXPECT_EQ(readFile(record->brokenFile()), c.text);
   }
 }
@@ -174,7 +179,7 @@ TEST(Storage, SomethingElseInThePlaceOfTheFileIsKeptAside) {
   EXPECT_EQ(record->size(), 0u);
   EXPECT_TRUE(std::filesystem::exists(record->brokenFile() / "inside"));
   record->set("gameCoin", 6);
-  EXPECT_TRUE(record->flush());
+  EXPECT_EQ(record->flush(), kWritten);
 }
 
 TEST(Storage, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
@@ -188,7 +193,7 @@ TEST(Storage, AnUnreadableFileThatCannotBeMovedIsNeverWrittenOver) {
   testing::internal::CaptureStderr();
   auto record = storage.open("progress2");
   record->set("gameCoin", 6);
-  EXPECT_FALSE(record->flush());
+  EXPECT_EQ(record->flush(), kFailed);
   std::string log = testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("will not write over it"), std::string::npos) << log;
   EXPECT_EQ(readFile(dir.path() / "progress2.json"), "{broken");
@@ -260,7 +265,7 @@ TEST(Storage, FlushCreatesTheDirectory) {
   rt::Storage storage(dir.path() / "deep" / "frostpop");
   auto record = storage.open("progress2");
   record->set("music", false);
-  ASSERT_TRUE(record->flush());
+  ASSERT_EQ(record->flush(), kWritten);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "deep" / "frostpop" / "progress2.json"));
 }
 
@@ -296,7 +301,8 @@ TEST(Storage, TwoGamesFlushingAtOnceAlwaysLeaveOneWritersWholeRecord) {
       int status = 0;
       for (int round = 0; round < kRounds; ++round) {
         record->data() = raceRecord(writer, round);
-        if (!record->flush()) status |= 1;
+        // A game that may wait: this test is about whole records, not about waiting.
+        if (record->flush(std::chrono::seconds(5)) != kWritten) status |= 1;
         std::ifstream in(record->file(), std::ios::binary);
         json onDisk = json::parse(in, nullptr, false);
         if (onDisk.is_discarded() || !isOneWritersRecord(onDisk)) status |= 2;
@@ -383,7 +389,7 @@ TEST(Storage, AGameKilledWhileSavingLeavesAWholeRecordAndNothingElse) {
     rt::Storage storage(dir.path());
     auto record = storage.open("progress2");
     record->data() = raceRecord(0, 0);
-    ASSERT_TRUE(record->flush());
+    ASSERT_EQ(record->flush(), kWritten);
   }
   for (int kill = 0; kill < 30; ++kill) {
     pid_t pid = ::fork();
@@ -411,27 +417,171 @@ TEST(Storage, AGameKilledWhileSavingLeavesAWholeRecordAndNothingElse) {
             (std::vector<std::filesystem::path>{"progress2.json", "progress2.json.lock"}));
 }
 
-TEST(Storage, AFlushThatCannotHaveTheLockLeavesTheOldRecord) {
+// Another game on the same saves, holding the record's lock until it lets go.
+class OtherGame {
+ public:
+  explicit OtherGame(const std::filesystem::path& lock)
+      : fd_(::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~OtherGame() { letGo(); }
+  void letGo() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+json onDisk(const std::filesystem::path& file) { return json::parse(readFile(file), nullptr, false); }
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(Storage, AFlushWhileAnotherGameHoldsTheLockIsDeferredAndWrittenOnceItIsFree) {
+  enum class Then { NextFlush, FlushPending, LetGoOfTheRecord };
+  struct Case {
+    const char* what;
+    Then then;
+  };
+  const Case cases[] = {
+      {"the next save", Then::NextFlush},
+      {"the storage's pending flush, as every frame runs it", Then::FlushPending},
+      {"letting go of the record, as the game ends", Then::LetGoOfTheRecord},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    rt::Storage storage(dir.path());
+    auto record = storage.open("progress2");
+    const std::filesystem::path file = record->file();
+    record->set("gameCoin", 4);
+    ASSERT_EQ(record->flush(), kWritten);
+    EXPECT_FALSE(record->pending());
+
+    OtherGame other(dir.path() / "progress2.json.lock");
+    testing::internal::CaptureStderr();
+    // The menu's sound switch saves twice; neither save waits for the other game.
+    record->set("sound", false);
+    EXPECT_EQ(record->flush(), kDeferred);
+    record->set("music", false);
+    EXPECT_EQ(record->flush(), kDeferred);
+    storage.flushPending();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(record->pending());
+    EXPECT_EQ(countOf(log, "waits"), 1u) << log;
+    EXPECT_NE(log.find("progress2.json.lock"), std::string::npos) << log;
+    EXPECT_EQ(onDisk(file), json({{"gameCoin", 4}})) << "the old record stays meanwhile";
+
+    other.letGo();
+    testing::internal::CaptureStderr();
+    switch (c.then) {
+      case Then::NextFlush:
+        record->set("gameCoin", 5);
+        EXPECT_EQ(record->flush(), kWritten);
+        break;
+      case Then::FlushPending:
+        storage.flushPending();
+        break;
+      case Then::LetGoOfTheRecord:
+        record.reset();
+        break;
+    }
+    testing::internal::GetCapturedStderr();
+    const json expected = {
+        {"gameCoin", c.then == Then::NextFlush ? 5 : 4}, {"sound", false}, {"music", false}};
+    EXPECT_EQ(onDisk(file), expected);
+    if (record) {
+      EXPECT_FALSE(record->pending());
+    }
+  }
+}
+
+TEST(Storage, ALockFileThatCannotBeOpenedIsKeptAsideAndAFreshOneMade) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path& dir, const std::filesystem::path& lock)> make;
+  };
+  const Case cases[] = {
+      {"a directory",
+       [](const std::filesystem::path&, const std::filesystem::path& lock) {
+         std::filesystem::create_directory(lock);
+         writeFile(lock / "inside", "x");
+       }},
+      {"a dangling link",
+       [](const std::filesystem::path& dir, const std::filesystem::path& lock) {
+         std::filesystem::create_symlink(dir / "gone" / "progress2.json.lock", lock);
+       }},
+      {"a link to a directory",
+       [](const std::filesystem::path& dir, const std::filesystem::path& lock) {
+         std::filesystem::create_directory(dir / "elsewhere");
+         std::filesystem::create_symlink(dir / "elsewhere", lock);
+       }},
+      {"a link to itself",
+       [](const std::filesystem::path&, const std::filesystem::path& lock) {
+         std::filesystem::create_symlink(lock, lock);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::filesystem::path lock = dir.path() / "progress2.json.lock";
+    c.make(dir.path(), lock);
+    const auto kind = std::filesystem::symlink_status(lock).type();
+    rt::Storage storage(dir.path());
+    auto record = storage.open("progress2");
+    record->set("gameCoin", 9);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record->flush(), kWritten);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("kept it as"), std::string::npos) << log;
+    EXPECT_EQ(onDisk(record->file()), json({{"gameCoin", 9}}));
+
+    // What stood in the way is kept as it was, and the fresh lock file is a lock again.
+    std::vector<std::filesystem::path> kept;
+    for (auto& name : filesIn(dir.path()))
+      if (name.string().rfind("progress2.json.lock.broken-", 0) == 0) kept.push_back(dir.path() / name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(std::filesystem::symlink_status(kept[0]).type(), kind);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(lock)));
+    OtherGame other(lock);
+    record->set("gameCoin", 10);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record->flush(), kDeferred);
+    testing::internal::GetCapturedStderr();
+  }
+}
+
+TEST(Storage, ALockFileThatCannotBeMovedAsideDoesNotStopTheSave) {
   TempDir dir;
+  const std::filesystem::path lock = dir.path() / "progress2.json.lock";
+  std::filesystem::create_directory(lock);
   rt::StorageFileOps ops = rt::StorageFileOps::system();
-  ops.lockWait = std::chrono::milliseconds(20);
+  auto rename = ops.rename;
+  ops.rename = [&](const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec) {
+    if (from == lock)
+      ec = std::make_error_code(std::errc::permission_denied);
+    else
+      rename(from, to, ec);
+  };
   rt::Storage storage(dir.path(), ops);
   auto record = storage.open("progress2");
-  record->set("gameCoin", 4);
-  ASSERT_TRUE(record->flush());
-
-  int lock = ::open((dir.path() / "progress2.json.lock").c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(lock, 0);
-  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-  record->set("gameCoin", 9);
-  testing::internal::CaptureStderr();
-  EXPECT_FALSE(record->flush());
-  std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_NE(log.find("progress2.json.lock"), std::string::npos) << log;
-  EXPECT_EQ(rt::Storage(dir.path()).open("progress2")->data(), json({{"gameCoin", 4}}));
-  ::close(lock);
-  EXPECT_TRUE(record->flush()) << "the next flush tries again";
-  EXPECT_EQ(rt::Storage(dir.path()).open("progress2")->data(), json({{"gameCoin", 9}}));
+  for (int coins : {9, 8}) {
+    record->set("gameCoin", coins);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(record->flush(), kWritten);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("without the lock"), std::string::npos) << log;
+    EXPECT_EQ(onDisk(record->file()), json({{"gameCoin", coins}}));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(lock));
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::vector<std::filesystem::path>{"progress2.json", "progress2.json.lock"}));
 }
 
 // A record nested `depth` maps deep around a list of `count` zeros: indentation makes it grow far
@@ -452,7 +602,7 @@ TEST(Storage, WhatAFlushWritesTheNextOpenReads) {
     rt::Storage storage(dir.path());
     auto record = storage.open("progress2");
     record->data() = big;
-    ASSERT_TRUE(record->flush());
+    ASSERT_EQ(record->flush(), kWritten);
     EXPECT_LE(std::filesystem::file_size(record->file()), rt::StorageRecord::kMaxFileBytes);
   }
   rt::Storage again(dir.path());
@@ -477,12 +627,12 @@ TEST(Storage, AFlushOverTheSizeLimitIsRefusedAndTheOldRecordStays) {
     rt::Storage storage(dir.path());
     auto record = storage.open("progress2");
     record->set("k", "old");
-    ASSERT_TRUE(record->flush());
+    ASSERT_EQ(record->flush(), kWritten);
     const std::string before = readFile(record->file());
 
     record->set("k", std::string(c.bytes - 9, 'x'));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(record->flush(), c.written);
+    EXPECT_EQ(record->flush() == kWritten, c.written);
     std::string log = testing::internal::GetCapturedStderr();
     rt::Storage again(dir.path());
     testing::internal::CaptureStderr();
@@ -510,7 +660,7 @@ TEST(Storage, IndentedRecordsOfOlderGamesStillOpen) {
   rt::Storage storage(dir.path());
   auto record = storage.open("progress2");
   EXPECT_EQ(record->data(), json({{"gameCoin", 3}, {"skipped", {"l3"}}, {"topScores", {{"l1", 12}}}}));
-  ASSERT_TRUE(record->flush());
+  ASSERT_EQ(record->flush(), kWritten);
   EXPECT_EQ(readFile(record->file()), "{\"gameCoin\":3,\"skipped\":[\"l3\"],\"topScores\":{\"l1\":12}}\n");
 }
 

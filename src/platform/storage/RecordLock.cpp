@@ -19,7 +19,7 @@ RecordLock::RecordLock(const std::filesystem::path& file, std::chrono::milliseco
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
-      held_ = true;
+      state_ = State::Held;
       return;
     }
     if (errno == EINTR) continue;
@@ -28,6 +28,7 @@ RecordLock::RecordLock(const std::filesystem::path& file, std::chrono::milliseco
       return;
     }
     if (std::chrono::steady_clock::now() >= deadline) {
+      state_ = State::Busy;
       failure_ = "another game holds it";
       return;
     }

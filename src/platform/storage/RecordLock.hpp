@@ -11,19 +11,26 @@ namespace rt {
 // Held from construction to destruction; the system lets go of it when the holder dies.
 class RecordLock {
  public:
+  enum class State {
+    Held,
+    Busy,      // another game holds it
+    Unusable,  // the lock file cannot be opened or locked at all (see failure)
+  };
+
   // Tries for up to `wait` (at least once); creates the lock file when it is missing.
   RecordLock(const std::filesystem::path& file, std::chrono::milliseconds wait);
   ~RecordLock();
   RecordLock(const RecordLock&) = delete;
   RecordLock& operator=(const RecordLock&) = delete;
 
-  bool held() const { return held_; }
+  State state() const { return state_; }
+  bool held() const { return state_ == State::Held; }
   // Why the lock is not held; empty when it is.
   const std::string& failure() const { return failure_; }
 
  private:
   int fd_ = -1;
-  bool held_ = false;
+  State state_ = State::Unusable;
   std::string failure_;
 };
 

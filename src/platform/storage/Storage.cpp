@@ -39,4 +39,9 @@ std::shared_ptr<StorageRecord> Storage::open(const std::string& name) {
   return record;
 }
 
+void Storage::flushPending(std::chrono::milliseconds lockWait) {
+  for (auto& [name, weak] : open_)
+    if (auto record = weak.lock(); record && record->pending()) record->flushPending(lockWait);
+}
+
 }  // namespace rt

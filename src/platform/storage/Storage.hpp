@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -24,6 +25,10 @@ class Storage {
 
   // The record of that name, read from disk at the first open; nullptr for an invalid name.
   std::shared_ptr<StorageRecord> open(const std::string& name);
+
+  // Flushes every open record whose last flush was deferred because another game held its lock
+  // (see StorageRecord::flush); the lock is tried for at most `lockWait`. Cheap when none is.
+  void flushPending(std::chrono::milliseconds lockWait = std::chrono::milliseconds(0));
 
   const std::filesystem::path& directory() const { return directory_; }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -29,6 +30,15 @@ std::string utcStamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
   return buf;
+}
+
+// `stem`, or `stem` with "-1", "-2" ... when that name is taken: a kept file is never written over.
+std::filesystem::path freeName(const std::string& stem) {
+  std::filesystem::path name = stem;
+  std::error_code ec;
+  for (int i = 1; std::filesystem::exists(std::filesystem::symlink_status(name, ec)); ++i)
+    name = stem + "-" + std::to_string(i);
+  return name;
 }
 
 // A temporary file a flush of the record at `file` makes: "<file>.<pid>.<six letters or digits>.tmp",
@@ -89,6 +99,12 @@ StorageFileOps StorageFileOps::system() {
 
 StorageRecord::StorageRecord(std::string name, std::filesystem::path file, StorageFileOps ops)
     : name_(std::move(name)), file_(std::move(file)), ops_(std::move(ops)) {}
+
+StorageRecord::~StorageRecord() {
+  if (flushPending() == FlushResult::Deferred)
+    logLine("the last changes of record \"" + name_ + "\" were not written: another game held " +
+            lockFile().string() + " to the end");
+}
 
 std::filesystem::path StorageRecord::lockFile() const {
   std::filesystem::path lock = file_;
@@ -169,10 +185,8 @@ void StorageRecord::load() {
 }
 
 void StorageRecord::keepAside(const std::string& reason) {
-  std::filesystem::path aside;
-  std::string stem = (file_.parent_path() / (name_ + ".broken-" + utcStamp())).string();
-  aside = stem;
-  for (int i = 1; std::filesystem::exists(aside); ++i) aside = stem + "-" + std::to_string(i);
+  const std::filesystem::path aside =
+      freeName((file_.parent_path() / (name_ + ".broken-" + utcStamp())).string());
   std::error_code ec;
   ops_.rename(file_, aside, ec);
   if (ec) {
@@ -190,12 +204,48 @@ void StorageRecord::guard(const std::string& reason) {
           "); opened it empty and will not write over it");
 }
 
-bool StorageRecord::flush() {
+FlushResult StorageRecord::flushPending(std::chrono::milliseconds lockWait) {
+  return pending_ ? flush(lockWait) : FlushResult::Written;
+}
+
+FlushResult StorageRecord::flush(std::chrono::milliseconds lockWait) {
+  const bool waited = pending_;
+  pending_ = false;
   if (guarded_) {
     logLine("not writing record \"" + name_ + "\": its unreadable file at " + file_.string() +
             " is still in the way");
-    return false;
+    return FlushResult::Failed;
   }
+  std::error_code ec;
+  std::filesystem::path dir = file_.parent_path();
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    logLine("cannot create " + dir.string() + " for record \"" + name_ + "\": " + ec.message());
+    return FlushResult::Failed;
+  }
+
+  // Another game on the same saves writes the record only while it holds the lock, so the file
+  // is always one game's whole record. The frame loop never waits for that game: the record stays
+  // pending and a later flush writes it.
+  auto lock = std::make_unique<RecordLock>(lockFile(), lockWait);
+  if (lock->state() == RecordLock::State::Unusable && healLock(lock->failure()))
+    lock = std::make_unique<RecordLock>(lockFile(), lockWait);
+  switch (lock->state()) {
+    case RecordLock::State::Busy:
+      if (!waited)
+        logLine("record \"" + name_ + "\" waits: another game holds " + lockFile().string() +
+                "; it is written once the lock is free");
+      pending_ = true;
+      return FlushResult::Deferred;
+    case RecordLock::State::Unusable:
+      // The temporary file and the rename keep the record whole without it.
+      logLine("writing record \"" + name_ + "\" without the lock on " + lockFile().string() + " (" +
+              lock->failure() + ")");
+      break;
+    case RecordLock::State::Held:
+      break;
+  }
+
   // Compact, so the file is no larger than the data; a file the next open would refuse is not written.
   std::string text = data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   text += '\n';
@@ -203,30 +253,41 @@ bool StorageRecord::flush() {
     logLine("not writing record \"" + name_ + "\": it would be " + std::to_string(text.size()) +
             " bytes, more than the " + std::to_string(kMaxFileBytes) +
             " a record may hold; the old record stays");
-    return false;
+    return FlushResult::Failed;
   }
+  const FlushResult result = write(text);
+  if (result == FlushResult::Written && waited)
+    logLine("wrote record \"" + name_ + "\", which had waited for the lock");
+  return result;
+}
 
+bool StorageRecord::healLock(const std::string& reason) {
+  const std::filesystem::path lock = lockFile();
   std::error_code ec;
-  std::filesystem::path dir = file_.parent_path();
-  std::filesystem::create_directories(dir, ec);
+  const auto status = std::filesystem::symlink_status(lock, ec);
+  // A plain file is left where it is: another game may hold a lock on it.
+  if (ec || status.type() == std::filesystem::file_type::regular ||
+      status.type() == std::filesystem::file_type::not_found)
+    return false;
+  const std::filesystem::path aside = freeName(lock.string() + ".broken-" + utcStamp());
+  ops_.rename(lock, aside, ec);
   if (ec) {
-    logLine("cannot create " + dir.string() + " for record \"" + name_ + "\": " + ec.message());
+    logLine("the lock file " + lock.string() + " of record \"" + name_ + "\" cannot be used (" + reason +
+            "), and it could not be moved aside: " + ec.message());
     return false;
   }
+  logLine("the lock file " + lock.string() + " of record \"" + name_ + "\" could not be used (" + reason +
+          "); kept it as " + aside.string() + " and made a fresh one");
+  return true;
+}
 
-  // Another game on the same saves writes the record only while it holds the lock, so the file
-  // is always one game's whole record.
-  RecordLock lock(lockFile(), ops_.lockWait);
-  if (!lock.held()) {
-    logLine("cannot write record \"" + name_ + "\": no lock on " + lockFile().string() + " (" +
-            lock.failure() + "); the old record stays");
-    return false;
-  }
+FlushResult StorageRecord::write(const std::string& text) {
+  std::error_code ec;
   std::string pattern = file_.string() + "." + std::to_string(::getpid()) + ".XXXXXX.tmp";
   int fd = ::mkstemps(pattern.data(), 4);
   if (fd < 0) {
     logLine("cannot write record \"" + name_ + "\" beside " + file_.string() + ": " + std::strerror(errno));
-    return false;
+    return FlushResult::Failed;
   }
   const std::filesystem::path temp = pattern;
   // As readable as a file the game opens plainly; mkstemps makes it private.
@@ -237,7 +298,7 @@ bool StorageRecord::flush() {
   if (!ok) {
     logLine("cannot write record \"" + name_ + "\" to " + temp.string() + ": " + std::strerror(savedErrno));
     std::filesystem::remove(temp, ec);
-    return false;
+    return FlushResult::Failed;
   }
   ops_.rename(temp, file_, ec);
   if (ec) {
@@ -245,20 +306,26 @@ bool StorageRecord::flush() {
             "; the old record stays");
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
-    return false;
+    return FlushResult::Failed;
   }
   // The rename itself is durable only once the directory entry is on disk.
+  const std::filesystem::path dir = file_.parent_path();
   int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
-  return true;
+  return FlushResult::Written;
 }
 
 std::size_t StorageRecord::size() const {
   if (data_.empty()) return 0;
   return data_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).size();
+}
+
+bool StorageRecord::fits() const {
+  // The file is the compact text and a newline ("{}" for a record without keys).
+  return std::max<std::size_t>(size(), 2) + 1 <= kMaxFileBytes;
 }
 
 }  // namespace rt

@@ -11,14 +11,20 @@
 
 namespace rt {
 
-// The file operations a record uses to replace its file, replaceable so tests can fail them.
+// The file operations a record uses to replace its file or move a broken one aside, replaceable so
+// tests can fail them.
 struct StorageFileOps {
   std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& ec)>
       rename;
-  // How long a flush waits for another game on the same saves to finish its own.
-  std::chrono::milliseconds lockWait{2000};
 
   static StorageFileOps system();
+};
+
+// What a flush did.
+enum class FlushResult {
+  Written,   // the file holds the record now
+  Deferred,  // another game holds the lock: the record is pending and written at a later flush
+  Failed,    // refused or failed (logged); the old file stays
 };
 
 // One named record of the local storage: a map of keys to JSON values (maps, lists, numbers,
@@ -29,6 +35,10 @@ class StorageRecord {
   static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
   StorageRecord(std::string name, std::filesystem::path file, StorageFileOps ops);
+  // A pending record is written now if the lock is free.
+  ~StorageRecord();
+  StorageRecord(const StorageRecord&) = delete;
+  StorageRecord& operator=(const StorageRecord&) = delete;
 
   // Reads the record's file, after removing the temporary files that interrupted flushes of the
   // record left (only while no other game is saving it). A missing file gives an empty record; a file that
@@ -52,19 +62,34 @@ class StorageRecord {
 
   // Writes the record compactly to a temporary file of its own, syncs it and renames it over the
   // record's file, holding the lock file beside it meanwhile: the file on disk is always one
-  // writer's whole record, old or new, even with several games saving at once. False (with a log
-  // line) when any step fails, when the lock stays taken for `lockWait`, or when the record would
-  // be larger than kMaxFileBytes; the old file is then left as it was.
-  bool flush();
+  // writer's whole record, old or new, even with several games saving at once.
+  // The lock is tried for at most `lockWait` (by default once, without waiting). While another
+  // game holds it the flush returns Deferred at once: the record stays pending, and the next flush
+  // (or `flushPending`) writes it together with whatever changed since. Something in the lock
+  // file's place that cannot be opened (a directory, a dangling link) is moved aside like a broken
+  // record and a fresh lock file is made; when even that fails, or the file system has no locks,
+  // the record is written without the lock (with a log line). Failed (with a log line) when any
+  // step of the writing fails or when the record would be larger than kMaxFileBytes; the old file
+  // is then left as it was.
+  FlushResult flush(std::chrono::milliseconds lockWait = std::chrono::milliseconds(0));
+  // Whether the last flush was deferred and nothing has been written since.
+  bool pending() const { return pending_; }
+  // Flushes a pending record; Written when nothing is pending.
+  FlushResult flushPending(std::chrono::milliseconds lockWait = std::chrono::milliseconds(0));
 
   // Size in bytes of the record's data as it would be written; 0 for a record without keys.
   std::size_t size() const;
+  // Whether a flush would write the record: its file would be at most kMaxFileBytes.
+  bool fits() const;
 
   // Where the last unreadable file was moved by `load`; empty when none was.
   const std::filesystem::path& brokenFile() const { return brokenFile_; }
 
  private:
   std::filesystem::path lockFile() const;
+  // Moves something that cannot serve as the lock file aside; true when a fresh one can be tried.
+  bool healLock(const std::string& reason);
+  FlushResult write(const std::string& text);
   void removeTemporaries();
   void keepAside(const std::string& reason);
   // An unreadable file that could not be moved aside is never written over.
@@ -76,6 +101,7 @@ class StorageRecord {
   nlohmann::json data_ = nlohmann::json::object();
   std::filesystem::path brokenFile_;
   bool guarded_ = false;
+  bool pending_ = false;
 };
 
 }  // namespace rt
