@@ -185,45 +185,48 @@ class Recording {
   std::vector<std::size_t> zerosFrom_;  // frames of silence from each frame on
 };
 
+// One press of the player's, the screen it leads to, and how long the sound after it is heard
+// (with shots into the field at the end, on the play screen).
+struct Press {
+  const char* what;
+  const char* name;
+  ScreenKind screen;
+  double listen;
+  int shots;
+};
+
+const Press kPresses[] = {
+    {"sound switch off", "sound_btn", ScreenKind::Menu, 1, 0},
+    {"sound switch on", "sound_btn", ScreenKind::Menu, 1.5, 0},
+    {"menu to map", "start_btn", ScreenKind::Map, 1.5, 0},
+    {"map to pre-level", "l1", ScreenKind::Loading, 4, 0},
+    {"pre-level to level", "play_btn", ScreenKind::Game, 1.5, 4},
+    {"pause panel", "menu_btn", ScreenKind::Game, 1.5, 0},
+    {"restart to pre-level", "restart_btn", ScreenKind::Loading, 4, 0},
+    {"pre-level to level again", "play_btn", ScreenKind::Game, 1.5, 4},
+    {"pause panel again", "menu_btn", ScreenKind::Game, 1.5, 0},
+    {"level to map", "menu_btn", ScreenKind::Map, 1.5, 0},
+};
+
 TEST(SoundSwitches, NoSwitchClicksOrClips) {
   TempDir saves;
   HeardGame game(saves.path());
   ASSERT_TRUE(game.open()) << "the mixer does not open on the audio driver " << audioDriver();
   ASSERT_EQ(game.main->currentKind(), ScreenKind::Menu);
+  game.runFor(1.5);  // the menu's music
+  // Each press, and the sound from just before it until the screen it leads to has sounded.
   std::vector<Switch> switches;
-  // Presses something, and keeps the sound from just before it until the screen it leads to
-  // has sounded for `after` seconds.
-  auto take = [&](const std::string& what, auto press, ScreenKind screen, double after) {
+  for (const Press& press : kPresses) {
     const std::size_t from = game.frameNow() - static_cast<std::size_t>(game.rate() / 10);
-    const bool pressed = press();
-    EXPECT_TRUE(pressed) << what;
-    EXPECT_TRUE(game.waitFor(screen)) << what;
-    game.runFor(after);
-    switches.push_back({what, from, game.frameNow()});
-  };
-  auto clicks = [&](const char* name) { return [&game, name] { return game.clickWhenShown(name); }; };
-  auto shoot = [&] {
-    for (int shot = 0; shot < 4; ++shot) {
+    ASSERT_TRUE(game.clickWhenShown(press.name)) << press.what;
+    ASSERT_TRUE(game.waitFor(press.screen)) << press.what;
+    game.runFor(press.listen);
+    for (int shot = 0; shot < press.shots; ++shot) {
       game.host.click(230 + 40 * shot, 300);
       game.runFor(1.2);
     }
-  };
-
-  game.runFor(1.5);  // the menu's music
-  take("sound switch off", clicks("sound_btn"), ScreenKind::Menu, 1);
-  take("sound switch on", clicks("sound_btn"), ScreenKind::Menu, 1.5);
-  take("menu to map", clicks("start_btn"), ScreenKind::Map, 1.5);
-  take("map to pre-level", clicks("l1"), ScreenKind::Loading, 4);
-  take("pre-level to level", clicks("play_btn"), ScreenKind::Game, 1.5);
-  shoot();
-  ASSERT_TRUE(game.clickWhenShown("menu_btn"));  // the pause panel
-  game.runFor(1.5);
-  take("restart to pre-level", clicks("restart_btn"), ScreenKind::Loading, 4);
-  take("pre-level to level again", clicks("play_btn"), ScreenKind::Game, 1.5);
-  shoot();
-  ASSERT_TRUE(game.clickWhenShown("menu_btn"));
-  game.runFor(1.5);
-  take("level to map", clicks("menu_btn"), ScreenKind::Map, 1.5);
+    switches.push_back({press.what, from, game.frameNow()});
+  }
 
   ASSERT_GT(game.heard.size(), 0u);
   const Recording heard(game.heard, game.channels(), game.rate());
