@@ -11,6 +11,11 @@
 // (mallinfo2), each measured in a fresh process of this program: after start-up, after 30 s of
 // virtual time of a level with shots, and after each of 5 restarts of the level through the
 // game's own panels and pre-level screen. They are printed as counters; nothing is asserted.
+//
+// The promotion board's picture: the pre-level screen in a fresh process whose board document
+// and picture come from a server in that process, with a small picture, files that declare
+// 4096 x 4096 pixels and one at the board's cap; the process's peak memory and its longest frame
+// until the picture is shown or refused.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -27,6 +32,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/GameClasses.hpp"
@@ -35,9 +41,14 @@
 #include "common/ShownChild.hpp"
 #include "core/LevelsReader.hpp"
 #include "core/Stats.hpp"
+#include "frontend/LoadingScreen.hpp"
+#include "frontend/LoadingState.hpp"
+#include "net/LocalHttpServer.hpp"
+#include "net/TestPictures.hpp"
 #include "platform/device/UrlOpener.hpp"
 #include "platform/display/render/RenderSurface.hpp"
 #include "platform/host/HeadlessHost.hpp"
+#include "platform/net/HttpClient.hpp"
 #include "platform/storage/Storage.hpp"
 #include "play/GameDialog.hpp"
 #include "play/GameState.hpp"
@@ -284,6 +295,50 @@ int playScenario(const std::string& level) {
   return 0;
 }
 
+// The pre-level screen of l1 with its promotion board on a server of this process, which serves
+// the board document and, as its picture, the bytes of `file`. Frames run (a few ms of real time
+// apart, for the downloads) until the picture is shown or its download has ended, or 5 s; then
+// five frames more. Figures: `shown` (1 or 0), `longest_frame_ms` (a frame, drawing included),
+// the memory then (`board_peak_MiB` is the process's VmHWM).
+int boardPictureScenario(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  LocalHttpServer server({{"/picture", LocalHttpServer::reply(200, bytes.str())}});
+  server.setReply(PromotionBoard::BOARD_PATH,
+                  LocalHttpServer::reply(200, "<b><Unit><image>" + server.url("/picture") +
+                                                  "</image><appId>x</appId></Unit></b>"));
+  TempFolder assets;  // settings.json alone: the board's server is this one
+  std::ofstream(assets.path() / "settings.json") << "{\"promotionServer\": \"" << server.url("") << "\"}";
+  ::setenv("FROSTPOP_ASSETS", assets.path().c_str(), 1);
+
+  StartTimes times;
+  Game game(ScreenKind::Loading, "l1", times);
+  auto state = std::dynamic_pointer_cast<LoadingState>(game.main->currentState());
+  auto screen = state ? std::dynamic_pointer_cast<LoadingScreen>(state->loadingScreen()) : nullptr;
+  if (!screen) {
+    std::cerr << "no pre-level screen\n";
+    return 1;
+  }
+  double longest = 0;
+  auto timedFrame = [&] {
+    const auto start = Clock::now();
+    game.frame();
+    longest = std::max(longest, msSince(start));
+  };
+  const auto guard = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < guard && !screen->pic() &&
+         !(screen->boardRead() && rt::HttpClient::shared().activeCount() == 0)) {
+    timedFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (int i = 0; i < 5; ++i) timedFrame();
+  figure("shown", screen->pic() ? 1 : 0);
+  figure("longest_frame_ms", longest);
+  figures("board", memoryNow());
+  return 0;
+}
+
 // Runs this program again with a scenario and turns its figures into counters. The benchmark's
 // time is the child's, from its start to its first figure (start-up done, memory not yet read).
 void runScenario(benchmark::State& state, const std::vector<std::string>& scenario) {
@@ -365,6 +420,46 @@ BENCHMARK_CAPTURE(BM_PlayAndRestartMemory, l29_small, "l29")
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The board's picture, made by the tests' builders into a file for the scenario's server.
+enum class BoardPicture { Small, GifDeclaring4096, JpegDeclaring4096, Png4096, PngAtTheCap };
+
+std::string boardPictureBytes(BoardPicture kind) {
+  const rt::PictureCap cap = LoadingScreen::PICTURE_CAP;
+  switch (kind) {
+    case BoardPicture::Small:
+      return test::encodePng(test::filled(474, 236, 0x3366CC));
+    case BoardPicture::GifDeclaring4096:
+      return test::gif(4096, 4096, {0x3366CC}, {0});
+    case BoardPicture::JpegDeclaring4096:
+      return test::jpegDeclaring(4096, 4096);
+    case BoardPicture::Png4096:
+      return test::encodePng(test::filled(4096, 4096, 0x3366CC));
+    case BoardPicture::PngAtTheCap:
+      return test::encodePng(test::filled(cap.width, cap.height, 0x3366CC));
+  }
+  return {};
+}
+
+void BM_BoardPictureMemory(benchmark::State& state, BoardPicture kind) {
+  TempFolder folder;
+  const std::string file = (folder.path() / "picture").string();
+  const std::string bytes = boardPictureBytes(kind);
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  state.counters["file_bytes"] = static_cast<double>(bytes.size());
+  runScenario(state, {"board-picture", file});
+}
+BENCHMARK_CAPTURE(BM_BoardPictureMemory, small_png, BoardPicture::Small)->Iterations(3)->UseManualTime();
+BENCHMARK_CAPTURE(BM_BoardPictureMemory, gif_declaring_4096, BoardPicture::GifDeclaring4096)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_BoardPictureMemory, jpeg_declaring_4096, BoardPicture::JpegDeclaring4096)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_BoardPictureMemory, png_4096, BoardPicture::Png4096)->Iterations(3)->UseManualTime();
+BENCHMARK_CAPTURE(BM_BoardPictureMemory, png_at_the_cap, BoardPicture::PngAtTheCap)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // Start-up to the menu's first frame, again and again in this process. Counters: the steps.
 void BM_StartUpToMenu(benchmark::State& state) {
@@ -560,6 +655,7 @@ int main(int argc, char** argv) {
     int rc = 2;
     if (name == "startup") rc = startUpScenario();
     if (name == "play" && argc >= 4) rc = playScenario(argv[3]);
+    if (name == "board-picture" && argc >= 4) rc = boardPictureScenario(argv[3]);
     std::fflush(stdout);
     return rc;
   }
