@@ -3,8 +3,10 @@
 // of screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "common/AudioDriver.hpp"
 #include "platform/sound/MixerBackend.hpp"
@@ -139,5 +141,58 @@ TEST_P(MixerRegistryBadMusic, IsReportedAndStaysSilent) {
 
 INSTANTIATE_TEST_SUITE_P(Files, MixerRegistryBadMusic, ::testing::ValuesIn(kBadMusic),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every way the registry silences a key that sounds, on the mixer's own output: the sound fades
+// over a few ms instead of stopping in one sample, for a streamed music and a decoded effect.
+struct Silencing {
+  const char* what;
+  void (*act)(rt::SoundRegistry&, rt::Tweens&);
+};
+
+const Silencing kSilencings[] = {
+    {"stopped", [](rt::SoundRegistry& r, rt::Tweens&) { r.stop("key"); }},
+    {"removed, its fade completed at once",
+     [](rt::SoundRegistry& r, rt::Tweens& t) {
+       r.removeAll();
+       t.completeAll();
+     }},
+    {"master volume set to 0", [](rt::SoundRegistry& r, rt::Tweens&) { r.setMasterVolume(0); }},
+};
+
+TEST(PulledMixerRegistry, EverySilencingFadesInAFewMilliseconds) {
+  const std::string music = writeWav("pulled-music.wav", {12000, 44100, 1, false, 440});
+  const std::string effect = writeWav("pulled-effect.wav", {2000, 44100, 1, false, 440});
+  for (const Silencing& silencing : kSilencings) {
+    for (const std::string& file : {music, effect}) {
+      rt::Clock clock;
+      rt::Tweens tweens{clock};
+      rt::MixerBackend mixer(rt::MixerBackend::Output::Pulled);
+      ASSERT_TRUE(mixer.isOpen()) << "the mixer does not open on the audio driver " << audioDriver();
+      const std::string what =
+          std::string(silencing.what) + ", " + std::filesystem::path(file).filename().string();
+      {
+        rt::SoundRegistry registry{mixer, tweens};
+        registry.add("key", file);
+        registry.play("key", 1, 0);
+        const int channels = mixer.channels();
+        std::vector<std::int16_t> heard(static_cast<std::size_t>(8000 * channels));
+        mixer.render(heard.data(), 4000);
+        silencing.act(registry, tweens);
+        mixer.render(heard.data() + 4000 * channels, 4000);
+        // The tone's own largest step is 2 pi 440 / 44100 of its amplitude, a quarter of full scale.
+        int step = 0;
+        for (std::size_t i = static_cast<std::size_t>(channels); i < heard.size(); ++i)
+          step = std::max(step, std::abs(heard[i] - heard[i - static_cast<std::size_t>(channels)]));
+        EXPECT_LE(step, 8192 * 2 * M_PI * 440 / 44100 + 2) << what;
+        EXPECT_GT(std::abs(heard[static_cast<std::size_t>(4400 * channels)]) +
+                      std::abs(heard[static_cast<std::size_t>(4401 * channels)]),
+                  0)
+            << what << ": still sounding just after";
+        for (std::size_t i = static_cast<std::size_t>(5000 * channels); i < heard.size(); ++i)
+          ASSERT_EQ(heard[i], 0) << what << ": silent after the fade";
+      }
+    }
+  }
+}
 
 }  // namespace
