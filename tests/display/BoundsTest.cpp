@@ -141,3 +141,26 @@ TEST(Bounds, TextFieldIsItsBox) {
   parent->addChild(t);
   expectRect(t->getBounds(parent.get()), -60, 0, 120, 30);
 }
+
+TEST(Bounds, MiterTipAtTheStartOfAClosedPathCounts) {
+  // A 60-degree apex at A, stroked 8 wide with miter joins (the default limit of 4 lets a join
+  // of ratio 2 through): the tip reaches 8 above A, whether the path comes back to A before it
+  // closes or closes straight from the last corner.
+  const double h = 40 * std::sqrt(3.0) / 2;
+  for (bool backToStart : {true, false}) {
+    ShapeItem item;
+    StrokeStyle stroke;
+    stroke.width = 8;
+    stroke.join = LineJoin::Miter;
+    item.stroke = stroke;
+    item.path.moveTo(60, 30);
+    item.path.lineTo(80, 30 + h);
+    item.path.lineTo(40, 30 + h);
+    if (backToStart) item.path.lineTo(60, 30);
+    item.path.close();
+    auto bounds = item.bounds();
+    ASSERT_TRUE(bounds.has_value());
+    EXPECT_NEAR(bounds->y, 30 - 8, 1e-9)
+        << (backToStart ? "back to its start" : "closed from the last corner");
+  }
+}

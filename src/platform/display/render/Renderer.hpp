@@ -11,10 +11,8 @@
 // Rendering to PNG:    RenderSurface s(480, 800); renderer.renderStage(*stage, s); s.writePng("f.png");
 // A display object:    renderer.draw(*clip, s, Matrix::translation(20, 20));
 // Into a bitmap:       BitmapData bd(40, 40); bd.draw(*clip, m);   (after Renderer::install())
-#include <array>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/display/BitmapData.hpp"
