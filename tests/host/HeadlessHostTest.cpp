@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "host/HostFixtures.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/device/Lifecycle.hpp"
@@ -151,6 +153,52 @@ TEST(HeadlessHost, ShotWritesThePngAtTheScreenSize) {
   EXPECT_EQ(cairo_image_surface_get_height(png), 426);
   cairo_surface_destroy(png);
   EXPECT_FALSE(host.shot(clips.file("no/such/folder/frame.png").string()));
+}
+
+TEST(HeadlessHost, FramesAreCheckedAgainstAWholeRedrawWhenAsked) {
+  test::ClipFolder clips(test::TARGET_CLIPS);
+  auto options = optionsFor(clips, 292, 426);
+  ::unsetenv("FROSTPOP_CHECK_FRAMES");
+  {
+    HeadlessHost host(options);
+    host.frames(4);
+    EXPECT_FALSE(host.frameCheck().on()) << "off unless asked for";
+  }
+  ::setenv("FROSTPOP_CHECK_FRAMES", "3", 1);
+  {
+    HeadlessHost host(options);
+    EXPECT_EQ(host.frameCheck().every(), 3) << "the environment, when the options say nothing";
+  }
+  ::unsetenv("FROSTPOP_CHECK_FRAMES");
+
+  options.checkFrames = 2;
+  HeadlessHost host(options);
+  std::vector<std::string> reports;
+  host.runtime().frameCheck().setLog([&](const std::string& line) { reports.push_back(line); });
+  auto still = host.library().create("Target");
+  still->setName("still");
+  host.stage()->addChild(still);
+  auto band = host.library().create("Band");
+  band->setName("band");
+  host.stage()->addChild(band);
+  for (int i = 0; i < 6; ++i) {
+    band->setY(-700 + 20 * i);  // slides over the still square
+    host.frame();
+  }
+  EXPECT_EQ(host.frameCheck().checked(), 3u);
+  EXPECT_EQ(host.frameCheck().differed(), 0u);
+
+  // A footprint gone wrong: the renderer now culls the still square where the band uncovers it.
+  still->footprint() = Footprint();
+  for (int i = 6; i < 8; ++i) {
+    band->setY(-700 + 20 * i);
+    host.frame();
+  }
+  ASSERT_EQ(host.frameCheck().differed(), 1u);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("frame 8 "), std::string::npos) << reports[0];
+  const auto& d = *host.frameCheck().first();
+  EXPECT_EQ(d.missing, std::vector<std::string>{"stage/still[Target] (its footprint says not shown)"});
 }
 
 }  // namespace

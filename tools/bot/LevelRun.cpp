@@ -95,6 +95,9 @@ std::vector<std::string> LevelRun::levelNames(const fs::path& levelsDoc) {
 LevelRun::LevelRun(const BotOptions& o, const fs::path& levelsDoc) : options(o) {
   rt::HeadlessOptions hostOptions;
   hostOptions.seed = options.seed;
+  hostOptions.screenWidth = options.screenWidth;
+  hostOptions.screenHeight = options.screenHeight;
+  hostOptions.checkFrames = options.checkFrames;
   _host = std::make_unique<rt::HeadlessHost>(hostOptions);
   FrontendClasses::registerWith(_host->library());
   PlayClasses::registerWith(_host->library());
@@ -149,7 +152,10 @@ BotReport LevelRun::play() {
     report.reason = _failure;
     return report;
   }
-  return _bot->play();
+  BotReport report = _bot->play();
+  report.framesChecked = _host->frameCheck().checked();
+  report.framesDiffering = _host->frameCheck().differed();
+  return report;
 }
 
 BotReport LevelRun::play(const BotOptions& options, const fs::path& levelsDoc) {

@@ -35,6 +35,12 @@ struct BotOptions {
   int aimError = 0;
   // Virtual seconds after which the run is given up.
   double timeLimit = 1800;
+  // The screen the game is shown on, in pixels, and every how many frames one drawn by its
+  // changes is checked against a whole redraw (FrameCheck, 0: never; none: FROSTPOP_CHECK_FRAMES).
+  // With checks on every frame is drawn; neither changes how the bot plays.
+  int screenWidth = 584;
+  int screenHeight = 853;
+  std::optional<int> checkFrames;
   // Called after every shot with a line about it.
   std::function<void(const std::string&)> log;
 };
@@ -55,6 +61,9 @@ struct BotReport {
   std::uint32_t ballsNeeded = 0;
   // How a loss came: "below the line", "out of balls", "time".
   std::string reason;
+  // Frames checked against a whole redraw, and those that differed from it.
+  std::uint64_t framesChecked = 0;
+  std::uint64_t framesDiffering = 0;
 };
 
 class PlayBot {

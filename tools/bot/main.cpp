@@ -4,7 +4,9 @@
 //   [--verbose] frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--aim-error N] [--table
 //   FILE] [--same-set]
 //
-// Common options: --levels-doc FILE (the levels document; default the shipped one).
+// Common options: --levels-doc FILE (the levels document; default the shipped one), --size WxH
+// (the screen, default 584x853), --check-frames N (every N-th frame drawn by its changes checked
+// against a whole redraw; default FROSTPOP_CHECK_FRAMES, else off).
 // A run is repeatable: the same level, seed and colour seed give the same game.
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +27,10 @@ void usage(std::ostream& out) {
          "       frostpop-bot --sweep [--runs N] [--levels l1,l2,...] [--count N] [--table FILE] "
          "[--same-set]\n"
          "options: --levels-doc FILE   the levels document (default: the shipped one)\n"
+         "         --size WxH          the screen the game is drawn on (default 584x853)\n"
+         "         --check-frames N    draw every frame and check every N-th against a whole redraw\n"
+         "                             (default: FROSTPOP_CHECK_FRAMES, else off); a difference\n"
+         "                             is logged and makes the exit status 1\n"
          "Run k of --runs uses seed k (or --seed + k - 1) and, unless --same-set, the level's colour\n"
          "seed plus k - 1. --count replaces the levels' ball counts. --table writes the sweep's\n"
          "markdown table to FILE. --aim-error N shoots up to N degrees off the chosen direction.\n"
@@ -34,6 +40,16 @@ void usage(std::ostream& out) {
 bool number(const std::string& text, std::uint32_t& out) {
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
   out = static_cast<std::uint32_t>(std::stoul(text));
+  return true;
+}
+
+bool size(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  std::uint32_t w = 0, h = 0;
+  if (x == std::string::npos || !number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
   return true;
 }
 
@@ -66,6 +82,7 @@ std::string describe(const BotReport& r, const BotOptions& run) {
   line << ", " << r.shots << " shots";
   if (r.starsPicked) line << ", " << r.starsPicked << " stars";
   if (r.boostersUsed) line << ", " << r.boostersUsed << " boosters";
+  if (r.framesDiffering) line << ", " << r.framesDiffering << " frames differed from a whole redraw";
   return line.str();
 }
 
@@ -103,6 +120,10 @@ int main(int argc, char** argv) {
       options.ballCount = n;
     } else if (a == "--boosters" && value(v) && number(v, n)) {
       options.boosters = n;
+    } else if (a == "--size" && value(v) && size(v, options.screenWidth, options.screenHeight)) {
+      // the screen is set
+    } else if (a == "--check-frames" && value(v) && number(v, n) && n <= 1000000) {
+      options.checkFrames = static_cast<int>(n);
     } else if (a == "--levels" && value(v)) {
       levels = split(v);
     } else if (a == "--levels-doc" && value(v)) {
@@ -140,6 +161,7 @@ int main(int argc, char** argv) {
   };
   std::vector<Row> rows;
   bool allWon = true;
+  std::uint64_t framesChecked = 0, framesDiffering = 0;
   for (const std::string& level : levels) {
     Row row;
     row.level = level;
@@ -150,6 +172,8 @@ int main(int argc, char** argv) {
       run.setOffset = (sweep || runs > 1) && !sameSet ? k : 0;
       const BotReport r = LevelRun::play(run, doc);
       std::cout << describe(r, run) << std::endl;
+      framesChecked += r.framesChecked;
+      framesDiffering += r.framesDiffering;
       ++row.runs;
       row.ballCount = r.ballCount;
       row.goldScore = r.goldScore;
@@ -188,5 +212,9 @@ int main(int argc, char** argv) {
       }
     }
   }
-  return allWon ? 0 : 1;
+  if (framesChecked > 0)
+    std::cerr << "frostpop-bot: " << framesChecked << " frames checked against a whole redraw at "
+              << options.screenWidth << "x" << options.screenHeight << ", " << framesDiffering
+              << " differed\n";
+  return allWon && framesDiffering == 0 ? 0 : 1;
 }

@@ -32,6 +32,9 @@ void usage(const rt::StartModes& modes) {
       "  --arch NAME       processor as the device reports it (x86, ARM)\n"
       "  --list            print the clip classes and stop\n"
       "  --log             print the game's events (shots, rewards, panels, the result) as they happen\n"
+      "  --check-frames N  draw every frame by its changes and check every N-th against a whole\n"
+      "                    redraw; differences are logged and make the exit status 1\n"
+      "                    (default: FROSTPOP_CHECK_FRAMES from the environment, else off)\n"
       "  --progress DIR    the game starts (--game, --screen, --level) read and save the progress\n"
       "                    in DIR (made when missing, kept afterwards) instead of a scratch folder\n"
       "render-clip: --scale S, --bg #RRGGBB, --margin N, --tint NAME=#RRGGBB (paints the named\n"
@@ -119,6 +122,15 @@ int main(int argc, char** argv) {
         return USAGE;
       }
       modes.setProgressFolder(v);
+    } else if (a == "--check-frames") {
+      if (!value(v)) return USAGE;
+      char* end = nullptr;
+      const long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 0 || n > 1000000) {
+        std::fprintf(stderr, "frostpop-harness: --check-frames expects a number of frames (0: off)\n");
+        return USAGE;
+      }
+      host.checkFrames = static_cast<int>(n);
     } else if (a == "--log") {
       rt::HarnessLog::enabled = true;
     } else if (a == "--render-clip") {
@@ -225,5 +237,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  return script.run(headless) ? 0 : 1;
+  const bool ran = script.run(headless);
+  const rt::FrameCheck& check = headless.frameCheck();
+  if (check.on()) std::fprintf(stderr, "frostpop-harness: %s\n", check.summary().c_str());
+  return ran && check.differed() == 0 ? 0 : 1;
 }

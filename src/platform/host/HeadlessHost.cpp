@@ -31,6 +31,8 @@ HeadlessHost::HeadlessHost(HeadlessOptions options)
       height_(std::max(1, options.screenHeight)),
       runtime_(resetServices(options)) {
   stage()->setScreenSize(width_, height_);
+  runtime_.setFrameCheck(options.checkFrames ? *options.checkFrames : FrameCheck::everyFromEnvironment());
+  if (runtime_.frameCheck().on()) screen_ = std::make_unique<RenderSurface>(width_, height_);
 }
 
 HeadlessHost::~HeadlessHost() {
@@ -41,6 +43,7 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::frame() {
   Anim::clock().advance(1000.0 / stage()->frameRate());
   runtime_.tick();
+  if (screen_) runtime_.render(*screen_);
 }
 
 void HeadlessHost::frames(int count) {

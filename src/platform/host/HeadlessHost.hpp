@@ -24,6 +24,10 @@ struct HeadlessOptions {
   std::vector<std::filesystem::path> clipFolders;
   // Seed of the game's one random source; none keeps the source as it is.
   std::optional<std::uint64_t> seed;
+  // Every N-th frame checked against a whole redraw (FrameCheck; 0: none); none reads
+  // FROSTPOP_CHECK_FRAMES from the environment. With checks on, every frame is drawn by its
+  // changes into one screen surface kept by the host, as the window host draws them.
+  std::optional<int> checkFrames = std::nullopt;
 };
 
 class HeadlessHost {
@@ -62,11 +66,15 @@ class HeadlessHost {
   // Renders and writes the current frame; false (with a log line) when it cannot be written.
   bool shot(const std::string& path);
 
+  // The check of frames against a whole redraw (off unless asked for).
+  const FrameCheck& frameCheck() const { return runtime_.frameCheck(); }
+
  private:
   int width_;
   int height_;
   HostRuntime runtime_;
   Point pointer_;
+  std::unique_ptr<RenderSurface> screen_;  // frames drawn by their changes, while they are checked
 };
 
 }  // namespace rt

@@ -36,6 +36,7 @@ std::vector<std::filesystem::path> HostRuntime::defaultClipFolders() {
 }
 
 void HostRuntime::tick() {
+  ++frames_;
   Anim::frame();
   // Finished downloads (the promotion board) arrive between frames, never inside one.
   HttpClient::shared().poll();
@@ -48,7 +49,12 @@ void HostRuntime::tick() {
 const std::vector<DamageRect>& HostRuntime::render(RenderSurface& target, std::uint32_t background) {
   overlay_.sync();
   // The overlay is drawn over the stage within the same rectangles; its own changes count too.
-  return renderer_.renderStageChanges(*stage_, target, background, &overlay_.root());
+  const auto& damage = renderer_.renderStageChanges(*stage_, target, background, &overlay_.root());
+  if (check_.due(frames_) && checkedFrame_ != frames_) {
+    checkedFrame_ = frames_;
+    check_.check(frames_, *stage_, &overlay_.root(), target, background);
+  }
+  return damage;
 }
 
 void HostRuntime::pointerMove(double x, double y) {

@@ -2,11 +2,13 @@
 // What the window host and the headless host share: the stage, the clip library, the renderer
 // and the ad overlay, the order of one frame and the way pointer input reaches the stage past
 // the overlay. The clock itself belongs to the host (real or virtual time).
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "platform/display/Stage.hpp"
+#include "platform/display/render/FrameCheck.hpp"
 #include "platform/display/render/RenderSurface.hpp"
 #include "platform/display/render/Renderer.hpp"
 #include "platform/host/AdOverlay.hpp"
@@ -37,6 +39,13 @@ class HostRuntime {
   const std::vector<DamageRect>& render(RenderSurface& target, std::uint32_t background = 0xff000000);
   // The next render redraws the whole surface.
   void invalidate() { renderer_.invalidate(); }
+  // Frames run so far (each tick is one).
+  std::uint64_t frames() const { return frames_; }
+  // Every `every`-th frame (0: none) the first render of that frame is also drawn whole by a
+  // fresh renderer and compared with it (FrameCheck); differences are logged.
+  void setFrameCheck(int every) { check_ = FrameCheck(every); }
+  FrameCheck& frameCheck() { return check_; }
+  const FrameCheck& frameCheck() const { return check_; }
 
   // Pointer input in stage coordinates; the overlay takes what falls on it.
   void pointerMove(double x, double y);
@@ -51,6 +60,9 @@ class HostRuntime {
   ClipLibrary::LoadResult loadResult_;
   Renderer renderer_;
   AdOverlay overlay_;
+  FrameCheck check_;
+  std::uint64_t frames_ = 0;
+  std::uint64_t checkedFrame_ = 0;
   bool overOverlay_ = false;
   Point pointer_;
 };

@@ -67,6 +67,8 @@ WindowHost::WindowHost(WindowOptions options) {
   SoundRegistry::useBackend(std::make_unique<MixerBackend>());
   runtime_ = std::make_unique<HostRuntime>(options.clipFolders.empty() ? HostRuntime::defaultClipFolders()
                                                                        : options.clipFolders);
+  // FROSTPOP_CHECK_FRAMES=N: every N-th frame is also drawn whole and compared (FrameCheck).
+  runtime_->setFrameCheck(FrameCheck::everyFromEnvironment());
   if (!window_) {
     running_ = false;
     return;
@@ -82,6 +84,8 @@ WindowHost::WindowHost(WindowOptions options) {
 }
 
 WindowHost::~WindowHost() {
+  if (runtime_ && runtime_->frameCheck().on())
+    std::fprintf(stderr, "frostpop: frame check: %s\n", runtime_->frameCheck().summary().c_str());
   SoundRegistry::useBackend(std::make_unique<SilentBackend>(Anim::clock()));
   runtime_.reset();
   presenter_.reset();

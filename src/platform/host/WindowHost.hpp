@@ -10,7 +10,9 @@
 // and closing the window (or the game asking to exit) ends the loop. Sound plays through
 // SDL2_mixer. The screen size the game reads is the window's size at start. With
 // FROSTPOP_TRACE_FRAMES set in the environment each present is logged to stderr (what it
-// showed and the wall-clock time), for measuring the game from outside.
+// showed and the wall-clock time), for measuring the game from outside. With
+// FROSTPOP_CHECK_FRAMES=N every N-th frame is also drawn whole by a fresh renderer and compared
+// with the frame drawn by its changes; differences are logged (FrameCheck).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

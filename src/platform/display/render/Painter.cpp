@@ -360,8 +360,9 @@ void Painter::drawPicture(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
   Matrix base = kept ? m : Matrix(m.a, m.b, m.c, m.d, 0, 0);
   if (!drawable(base)) return;
   // A kept picture is redrawn whenever its place changes, so it needs to hold only what the
-  // frame shows (a kept picture is drawn only in frames of the stage).
-  const PixelBox visible = kept ? grown(mode.frame->surface, 1) : PixelBox{};
+  // frame shows (a kept picture is drawn only in frames of the stage). It is cut where the
+  // output is, so that what crosses the output's edge is drawn into it as into the output.
+  const PixelBox visible = kept ? mode.frame->surface : PixelBox{};
   auto& pictures = kept ? kept_ : flagged_;
   auto& entry = pictures[&o];
   if (!entry || entry->owner.lock().get() != &o) {
@@ -398,8 +399,16 @@ void Painter::drawPicture(cairo_t* cr, const DisplayObject& o, const Matrix& m, 
     cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
     cairo_paint(inner);
     cairo_set_operator(inner, CAIRO_OPERATOR_OVER);
-    // The picture holds the whole subtree, whatever part of it this frame redraws.
-    drawContent(inner, o, Matrix::translation(-box.x0, -box.y0) * base, ct, 1, mode.drawingAll());
+    // The picture holds the whole subtree, whatever part of it this frame redraws. Pictures kept
+    // while it is drawn are cut where it is, in its own pixels: where the output's edge lies.
+    DrawMode inside = mode.drawingAll();
+    StageFrame ownPixels;
+    if (mode.frame) {
+      ownPixels = *mode.frame;
+      ownPixels.surface = PixelBox{0, 0, box.width(), box.height()};
+      inside.frame = &ownPixels;
+    }
+    drawContent(inner, o, Matrix::translation(-box.x0, -box.y0) * base, ct, 1, inside);
     cairo_destroy(inner);
     cairo_surface_flush(entry->surface);
     // Outside a frame the clock is sealed here, so that any later change is seen.
