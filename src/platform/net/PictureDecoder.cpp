@@ -63,7 +63,13 @@ void PictureDecoder::work() {
     job.bytes = std::string();  // the download's bytes go before the result is handed back
     lock.lock();
     decoding_.reset();
-    if (cancelled_.erase(job.id) == 0 && !stopping_) finished_.push_back(std::move(result));
+    if (cancelled_.erase(job.id) == 0 && !stopping_) {
+      finished_.push_back(std::move(result));
+    } else {  // the pixels of a dropped result are freed without the lock
+      lock.unlock();
+      result = Finished{};
+      lock.lock();
+    }
   }
 }
 
