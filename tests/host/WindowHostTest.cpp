@@ -1,6 +1,8 @@
 // The window's fit to the desktop, its loop and what it presents, on SDL's dummy video driver.
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "host/HostFixtures.hpp"
 #include "platform/anim/Anim.hpp"
 #include "platform/device/DeviceInfo.hpp"
@@ -79,6 +81,27 @@ TEST_F(WindowHostTest, ScreenSizeIsTheWindowAtStartAndTheClockIsReal) {
   EXPECT_EQ(host_->stage()->fullScreenHeight(), 427);
   EXPECT_EQ(DeviceInfo::shared().screenSize().width, 292);
   EXPECT_EQ(Anim::clock().mode(), Clock::Mode::Real);
+}
+
+TEST(WindowHostCheck, TheEnvironmentTurnsTheFrameCheckOn) {
+  test::ClipFolder clips(test::TARGET_CLIPS);
+  WindowOptions o;
+  o.clipFolders = {clips.path()};
+  o.width = 292;
+  o.height = 427;
+  ::setenv("FROSTPOP_CHECK_FRAMES", "2", 1);
+  WindowHost host(o);
+  ::unsetenv("FROSTPOP_CHECK_FRAMES");
+  if (!host.ok()) GTEST_SKIP() << "no video driver";
+  auto target = host.library().create("Target");
+  host.stage()->addChild(target);
+  for (int i = 0; i < 6; ++i) {
+    target->setX(i * 3);
+    ASSERT_TRUE(host.step());
+  }
+  EXPECT_EQ(host.runtime().frameCheck().every(), 2);
+  EXPECT_EQ(host.runtime().frameCheck().checked(), 3u);
+  EXPECT_EQ(host.runtime().frameCheck().differed(), 0u);
 }
 
 TEST_F(WindowHostTest, MousePressesBecomeStageCoordinates) {
