@@ -214,6 +214,26 @@ INSTANTIATE_TEST_SUITE_P(
               twoButtonsOneLook,
               {[](World& w) { held(w, 3).setX(30); }, [](World& w) { held(w, 3).setY(70); },
                [](World& w) { held(w, 1).setY(42); }, [](World& w) { held(w, 3).setX(110); }}},
+        // A drawing inside a button's look is cut by a mask on the stage, which moves.
+        Scene{"mask of a drawing inside a button look moved",
+              [](World& w) {
+                auto mask = rectShape(0xffffff, 0, 0, 30, 30);
+                mask->setX(20);
+                mask->setY(40);
+                w.stage->addChild(mask);
+                auto look = std::make_shared<Sprite>();
+                auto panel = std::make_shared<Sprite>();
+                panel->addChild(rectShape(0x30a0d0, 0, 0, 60, 40));
+                panel->setMask(mask);
+                look->addChild(panel);
+                auto button = std::make_shared<SimpleButton>(look, nullptr, nullptr, nullptr);
+                button->setX(10);
+                button->setY(30);
+                w.stage->addChild(button);
+                w.held = {mask, look, panel, button};
+              },
+              {[](World& w) { held(w, 0).setX(40); }, [](World& w) { held(w, 0).setY(20); },
+               [](World& w) { held(w, 2).setX(5); }}},
         // The triangle moves away: its miter tip above A goes with it.
         Scene{"miter tip at the start of a closed path",
               [](World& w) {

@@ -19,21 +19,28 @@ constexpr std::size_t MAX_DAMAGE_RECTS = 16;
 
 }  // namespace
 
+bool DamageTracker::moved(const MaskUse& use, std::uint64_t since) {
+  auto owner = use.owner.lock();
+  if (!owner) return true;
+  const auto& mask = owner->mask();
+  if (mask.get() != use.mask) return true;
+  return mask && (mask->changeStamp() > since || mask->contentStamp() > since ||
+                  !(mask->concatenatedMatrix() == use.place));
+}
+
 void DamageTracker::markDependants(std::uint64_t since) {
   // A mask is compared by value with what it was when its object was measured: the same mask,
   // with nothing in it changed, at the same place (its concatenated matrix, whatever link above
-  // it was cut, moved or joined). A button, with its shown look.
+  // it was cut, moved or joined). A button, with its shown look and the masks used in it.
   for (auto it = watched_.begin(); it != watched_.end();) {
     auto o = it->second.object.lock();
     if (!o || o.get() != it->first || !o->footprint().shown) {
       it = watched_.erase(it);
       continue;
     }
-    bool changed = false;
-    if (const auto& mask = o->mask()) {
-      changed = mask.get() != it->second.mask || mask->changeStamp() > since ||
-                mask->contentStamp() > since || !(mask->concatenatedMatrix() == it->second.maskPlace);
-    }
+    const auto& masks = it->second.masks;
+    bool changed =
+        std::any_of(masks.begin(), masks.end(), [&](const MaskUse& use) { return moved(use, since); });
     if (o->displayKind() == DisplayKind::Button) {
       if (auto shown = static_cast<const SimpleButton&>(*o).currentStateObject())
         changed = changed || shown->changeStamp() > since || shown->contentStamp() > since;
@@ -44,12 +51,26 @@ void DamageTracker::markDependants(std::uint64_t since) {
   }
 }
 
+void DamageTracker::gatherMasks(const DisplayObject& o, std::vector<MaskUse>& masks) {
+  if (const auto& mask = o.mask())
+    masks.push_back(MaskUse{o.weak_from_this(), mask.get(), mask->concatenatedMatrix()});
+  if (const DisplayObjectContainer* container = containerOf(o))
+    for (const auto& child : container->children()) gatherMasks(*child, masks);
+  if (o.displayKind() == DisplayKind::Button)
+    if (auto look = static_cast<const SimpleButton&>(o).currentStateObject()) gatherMasks(*look, masks);
+}
+
 void DamageTracker::watch(const std::shared_ptr<DisplayObject>& child) {
-  if (!child->footprint().shown) return;
+  const bool button = child->displayKind() == DisplayKind::Button;
+  if (!child->footprint().shown || (!child->mask() && !button)) return;
+  Watched& w = watched_[child.get()];
+  w.object = child;
+  w.masks.clear();
   if (const auto& mask = child->mask())
-    watched_[child.get()] = Watched{child, mask.get(), mask->concatenatedMatrix()};
-  else if (child->displayKind() == DisplayKind::Button)
-    watched_[child.get()] = Watched{child, nullptr, Matrix()};
+    w.masks.push_back(MaskUse{child, mask.get(), mask->concatenatedMatrix()});
+  if (button)
+    if (auto look = static_cast<const SimpleButton&>(*child).currentStateObject())
+      gatherMasks(*look, w.masks);
 }
 
 void DamageTracker::measureAll(const Stage& stage, const DisplayObject* overlay, const Matrix& sm,

@@ -46,12 +46,21 @@ class DamageTracker {
   std::vector<DamageRect>& damage() { return damage_; }
 
  private:
-  // A masked object or a button, and what its pixels depended on when it was measured.
+  // A mask as an object drawn was cut by it when it was measured: which mask, and where.
+  struct MaskUse {
+    std::weak_ptr<const DisplayObject> owner;  // the object it cuts
+    const DisplayObject* mask = nullptr;
+    Matrix place;  // the mask's concatenated matrix
+  };
+  // A masked object or a button, and the masks its pixels depended on when it was measured: its
+  // own, and those of objects in a button's shown look.
   struct Watched {
     std::weak_ptr<DisplayObject> object;
-    const DisplayObject* mask = nullptr;
-    Matrix maskPlace;  // the mask's concatenated matrix
+    std::vector<MaskUse> masks;
   };
+  static void gatherMasks(const DisplayObject& o, std::vector<MaskUse>& masks);
+  // Whether a mask use no longer holds: another mask, or the mask changed or stands elsewhere.
+  static bool moved(const MaskUse& use, std::uint64_t since);
 
   // Records the footprints of an object and its subtree, drawn through `m`.
   void measure(const DisplayObject& o, const Matrix& m);
