@@ -11,10 +11,11 @@ PACKAGES=(
   fluidsynth timgm6mb-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
 )
-# Tools for looking at the game and listening to it (tests use sox and the harness only), and
-# clang's libFuzzer for the fuzz targets (docs/fuzzing.md).
+# Tools for looking at the game and listening to it (tests use sox and the harness only; the
+# scripts in scripts/dev use Python's numpy and PIL), and clang's libFuzzer for the fuzz targets
+# (docs/fuzzing.md).
 if [ "${FROSTPOP_DEV_TOOLS:-1}" = 1 ]; then
-  PACKAGES+=(sox xvfb xdotool imagemagick clang libclang-rt-14-dev)
+  PACKAGES+=(sox xvfb xdotool imagemagick python3-numpy python3-pil clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -11,6 +11,8 @@
 #   map_cpu         the same on the level map
 #   l1_idle_cpu     the same in level 1, no input
 #   l1_shots_cpu    the same in level 1 with a shot every 2 s
+#   menu_rss_MiB, map_rss_MiB, l1_rss_MiB
+#                   VmRSS at the end of the menu's, the map's and level 1's (with shots) 10 s
 #   l24_peak_MiB    VmHWM after 60 s in level 24 (a shot every 2 s), reached through the map with
 #                   a progress record in which levels 1 to 23 are won
 # and at the end the medians of each game and, with two games, the ratios OTHER / GAME.
@@ -32,7 +34,7 @@ while (($#)); do
     --rounds) rounds="$2"; shift 2 ;;
     --shots) shots="$2"; shift 2 ;;
     --size) size="$2"; shift 2 ;;
-    -h | --help) sed -n '2,26p' "$0"; exit 0 ;;
+    -h | --help) sed -n '2,25p' "$0"; exit 0 ;;
     *) games+=("$(realpath "$1")"); shift ;;
   esac
 done
@@ -98,6 +100,8 @@ resize_window() {
 
 ticks_per_s=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# MiB of a line of /proc/PID/status (VmRSS, VmHWM).
+mib() { awk -v k="$2:" '$1 == k {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 # % of one core the game used over `seconds`, running `every`-second actions meanwhile.
 cpu_over() {
   local pid=$1 seconds=$2 action=${3:-}
@@ -161,10 +165,12 @@ run_once() {
   sleep 3
   shot "r$round-g$gi-menu"
   record "$gi" menu_cpu "$(cpu_over "$game_pid" 10)"
+  record "$gi" menu_rss_MiB "$(mib "$game_pid" VmRSS)"
   click $MENU_PLAY
   sleep 3
   shot "r$round-g$gi-map"
   record "$gi" map_cpu "$(cpu_over "$game_pid" 10)"
+  record "$gi" map_rss_MiB "$(mib "$game_pid" VmRSS)"
   click $MAP_L1
   sleep 5
   click $PRELEVEL_PLAY
@@ -172,6 +178,7 @@ run_once() {
   shot "r$round-g$gi-l1"
   record "$gi" l1_idle_cpu "$(cpu_over "$game_pid" 10)"
   record "$gi" l1_shots_cpu "$(cpu_over "$game_pid" 10 shoot)"
+  record "$gi" l1_rss_MiB "$(mib "$game_pid" VmRSS)"
   shot "r$round-g$gi-l1-shots"
   stop_game
 
@@ -189,7 +196,7 @@ run_once() {
   shot "r$round-g$gi-l24"
   cpu_over "$game_pid" 60 shoot >/dev/null
   shot "r$round-g$gi-l24-60s"
-  record "$gi" l24_peak_MiB "$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$game_pid/status")"
+  record "$gi" l24_peak_MiB "$(mib "$game_pid" VmHWM)"
   stop_game
 }
 
@@ -208,7 +215,8 @@ printf '%-16s' "median"
 for gi in "${!games[@]}"; do printf '%14s' "game $((gi + 1))"; done
 if ((${#games[@]} == 2)); then printf '%10s' "2 / 1"; fi
 echo
-for name in first_frame_ms menu_cpu map_cpu l1_idle_cpu l1_shots_cpu l24_peak_MiB; do
+for name in first_frame_ms menu_cpu map_cpu l1_idle_cpu l1_shots_cpu menu_rss_MiB map_rss_MiB l1_rss_MiB \
+  l24_peak_MiB; do
   printf '%-16s' "$name"
   ms=()
   for gi in "${!games[@]}"; do
