@@ -7,9 +7,10 @@
 #   scripts/dev/heard-run.sh GAME OUT.raw
 #
 # The walk: menu 3 s; sound switch off, 1.5 s; on, 2 s; play: the map 4 s; level 1: the
-# pre-level screen 5 s; play: level 1, 3 s, then a shot every 2 s (4 shots); pause 2 s; go on
-# 2 s; pause 1.5 s; to the map 3 s; home: the menu 3 s; quit. About 40 s; the clicks' times
-# in the sound go to OUT.raw.clicks ("seconds what", one a line). scripts/dev/heard-check.py reads
+# pre-level screen 5 s; play: level 1, 3 s, then a shot every 2 s (4 shots); pause 1.5 s;
+# restart: the pre-level screen 4.5 s; play: level 1, 3 s, a shot, 2 s; pause 1.5 s; to the
+# map 3 s; home: the menu 3 s; quit. About 47 s; the clicks' times in the sound go to
+# OUT.raw.clicks ("seconds what", one a line). scripts/dev/heard-check.py reads
 # both. Needs Xvfb and xdotool (scripts/install-deps.sh's developer tools).
 set -euo pipefail
 
@@ -77,8 +78,12 @@ for k in 0 1 2 3; do
   sleep 2
 done
 click 36 36 "pause"
-sleep 2
-click 292 372 "go on"
+sleep 1.5
+click 232 450 "restart to pre-level"
+sleep 4.5
+click 292 580 "pre-level to level"
+sleep 3
+click 290 300 "shot"
 sleep 2
 click 36 36 "pause"
 sleep 1.5
