@@ -46,6 +46,8 @@ for g in "${games[@]}"; do [[ -x "$g" ]] || { echo "not a program: $g" >&2; exit
 if [[ -n "$shots" ]]; then mkdir -p "$shots"; fi
 
 here="$(cd "$(dirname "$0")" && pwd)"
+# shellcheck source=xvfb.sh
+source "$here/xvfb.sh"
 work="$(mktemp -d /tmp/frostpop-window-bench-XXXXXX)"
 xvfb_pid=""
 game_pid=""
@@ -65,17 +67,7 @@ if ! [[ "$WIN_W" =~ ^[0-9]+$ && "$WIN_H" =~ ^[0-9]+$ ]]; then echo "bad --size: 
 # the window is not.
 SCREEN_W=$((WIN_W + 200 > 1600 ? WIN_W + 200 : 1600))
 SCREEN_H=$((WIN_H + 200 > 1200 ? WIN_H + 200 : 1200))
-display=""
-for n in $(seq 90 130); do
-  if [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]]; then continue; fi
-  Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do if [[ -e "/tmp/.X11-unix/X$n" ]]; then break; fi; sleep 0.1; done
-  if kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
-  xvfb_pid=""
-done
-[[ -n "$display" ]] || { echo "no X screen could be started" >&2; exit 1; }
-export DISPLAY="$display"
+start_xvfb "$SCREEN_W" "$SCREEN_H" 90 130
 
 # The window opens centred at 584 x 853; with --size it is then resized and moved to the
 # screen's corner. Stage coordinates to the screen's:

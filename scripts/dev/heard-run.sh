@@ -22,6 +22,8 @@ game="$(realpath "$1")"
 out="$(realpath -m "$2")"
 [[ -x "$game" ]] || { echo "not a program: $game" >&2; exit 2; }
 
+# shellcheck source=../../bench/window/xvfb.sh
+source "$(cd "$(dirname "$0")" && pwd)/../../bench/window/xvfb.sh"
 work="$(mktemp -d /tmp/frostpop-heard-XXXXXX)"
 xvfb_pid=""
 game_pid=""
@@ -34,17 +36,7 @@ trap cleanup EXIT
 
 SCREEN_W=1600
 SCREEN_H=1200
-display=""
-for n in $(seq 140 180); do
-  if [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]]; then continue; fi
-  Xvfb ":$n" -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do if [[ -e "/tmp/.X11-unix/X$n" ]]; then break; fi; sleep 0.1; done
-  if kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
-  xvfb_pid=""
-done
-[[ -n "$display" ]] || { echo "no X screen could be started" >&2; exit 1; }
-export DISPLAY="$display"
+start_xvfb "$SCREEN_W" "$SCREEN_H" 140 180
 
 # The window opens centred at its design size, 584 x 853.
 WIN_X=$(((SCREEN_W - 584) / 2))

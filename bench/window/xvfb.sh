@@ -1,0 +1,16 @@
+# Sourced by the scripts that drive the game in a window: start_xvfb W H FIRST LAST starts a
+# virtual X screen of W x H on the first free display number from FIRST to LAST, sets DISPLAY
+# and xvfb_pid (the caller kills it on exit) and writes Xvfb's output to $work/xvfb.log.
+start_xvfb() {
+  local width="$1" height="$2" first="$3" last="$4" n display=""
+  for n in $(seq "$first" "$last"); do
+    if [[ -e "/tmp/.X11-unix/X$n" || -e "/tmp/.X$n-lock" ]]; then continue; fi
+    Xvfb ":$n" -screen 0 "${width}x${height}x24" -br -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do if [[ -e "/tmp/.X11-unix/X$n" ]]; then break; fi; sleep 0.1; done
+    if kill -0 "$xvfb_pid" 2>/dev/null; then display=":$n"; break; fi
+    xvfb_pid=""
+  done
+  [[ -n "$display" ]] || { echo "no X screen could be started" >&2; exit 1; }
+  export DISPLAY="$display"
+}
