@@ -34,7 +34,6 @@ struct Footprint {
   int x0 = 0, y0 = 0, x1 = 0, y1 = 0;              // the whole subtree, x1/y1 exclusive
   int ownX0 = 0, ownY0 = 0, ownX1 = 0, ownY1 = 0;  // its own drawing, children left out
   bool shown = false;                              // drawn at all (visible, not a mask, not faded out)
-  bool blends = false;                             // a blend mode inside (itself included)
   bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 

@@ -96,17 +96,14 @@ void DamageTracker::collect(const Stage& stage, const DisplayObject* overlay, co
 }
 
 void DamageTracker::closeBox(const DisplayObject& o, PixelBox box, Footprint& f) {
-  bool blends = o.blendMode() != BlendMode::Normal;
   if (const DisplayObjectContainer* container = containerOf(o))
     for (const auto& child : container->children()) {
       const Footprint& cf = child->footprint();
       if (!cf.shown) continue;
       box = unite(box, boxOf(cf));
-      blends = blends || cf.blends;
     }
   if (o.cacheAsBitmap()) box = grown(box, 1);
   f.x0 = box.x0, f.y0 = box.y0, f.x1 = box.x1, f.y1 = box.y1;
-  f.blends = blends;
 }
 
 void DamageTracker::measure(const DisplayObject& o, const Matrix& m) {
