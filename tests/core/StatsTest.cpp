@@ -44,6 +44,14 @@ class Progress {
   std::unique_ptr<Stats> open(rt::StorageFileOps ops = rt::StorageFileOps::system()) const {
     return std::make_unique<Stats>(levels_, std::make_shared<rt::Storage>(dir_.path(), ops));
   }
+  // Writes the record and opens the progress on it, the loader's lines kept out of the test's output.
+  std::unique_ptr<Stats> openQuietly(const std::string& record) const {
+    writeRecord(record);
+    testing::internal::CaptureStderr();
+    auto stats = open();
+    testing::internal::GetCapturedStderr();
+    return stats;
+  }
   const std::filesystem::path& dir() const { return dir_.path(); }
 
  private:
@@ -411,10 +419,7 @@ TEST(Stats, ARecordOfTheWrongKindKeepsWhatIsReadable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Progress progress(levels(5));
-    progress.writeRecord(c.record);
-    testing::internal::CaptureStderr();
-    auto stats = progress.open();
-    testing::internal::GetCapturedStderr();
+    auto stats = progress.openQuietly(c.record);
     EXPECT_EQ(stats->topScores(), c.scores);
     EXPECT_EQ(stats->levelsSkipped(), c.skipped);
     EXPECT_EQ(stats->gameCoin, c.coins);
@@ -458,10 +463,7 @@ TEST(Stats, EveryFlushWritesWhatTheLoadUnderstood) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Progress progress(levels(5));
-    progress.writeRecord(record);
-    testing::internal::CaptureStderr();
-    auto stats = progress.open();
-    testing::internal::GetCapturedStderr();
+    auto stats = progress.openQuietly(record);
     c.save(*stats);
     json expected = understood;
     expected.update(c.alsoWritten);
@@ -484,10 +486,7 @@ TEST(Stats, EveryFlushWritesWhatTheLoadUnderstood) {
   for (const Pair& c : pairs) {
     SCOPED_TRACE(c.what);
     Progress progress(levels(5));
-    progress.writeRecord(c.record);
-    testing::internal::CaptureStderr();
-    auto stats = progress.open();
-    testing::internal::GetCapturedStderr();
+    auto stats = progress.openQuietly(c.record);
     const uint32_t anyball = stats->anyballBonusNum;
     stats->saveMusicState(true);
     EXPECT_EQ(progress.flushed(), c.written);
