@@ -48,15 +48,7 @@ if [[ -n "$shots" ]]; then mkdir -p "$shots"; fi
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=xvfb.sh
 source "$here/xvfb.sh"
-work="$(mktemp -d /tmp/frostpop-window-bench-XXXXXX)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_workspace window-bench
 
 cc -O2 -o "$work/first-pixel" "$here/first-pixel.c" -lX11
 

@@ -24,15 +24,7 @@ out="$(realpath -m "$2")"
 
 # shellcheck source=../../bench/window/xvfb.sh
 source "$(cd "$(dirname "$0")" && pwd)/../../bench/window/xvfb.sh"
-work="$(mktemp -d /tmp/frostpop-heard-XXXXXX)"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [[ -n "$game_pid" ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+start_workspace heard
 
 SCREEN_W=1600
 SCREEN_H=1200
